@@ -1,0 +1,118 @@
+// embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR
+//
+// Writes OUTPUT, a C++ source defining `std::string_view FUNCTION()` that returns
+// the text of DESCRIPTION. Each @TGIFImage('name.gif') in it becomes the stored
+// picture record of PICTURE_DIR/name.gif: { hex of: length byte 9, "TGIFImage",
+// the GIF's size as 4 bytes little-endian, the GIF }.
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string pictureRecordHex(const std::string& gif, const std::string& indent)
+{
+    std::vector<std::uint8_t> record;
+    record.push_back(9);
+    for (const char c : std::string("TGIFImage"))
+        record.push_back(static_cast<std::uint8_t>(c));
+    const auto size = static_cast<std::uint32_t>(gif.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        record.push_back(static_cast<std::uint8_t>(size >> shift));
+    record.insert(record.end(), gif.begin(), gif.end());
+
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex = "{";
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        if (i % 32 == 0)
+            hex += "\n" + indent + "  ";
+        hex += digits[record[i] >> 4];
+        hex += digits[record[i] & 15];
+    }
+    return hex + "}";
+}
+
+std::string expandPictures(const std::string& text, const std::string& pictureDir)
+{
+    static const std::string open = "@TGIFImage('";
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t at = text.find(open, pos);
+        if (at == std::string::npos)
+            return out + text.substr(pos);
+        const std::size_t nameStart = at + open.size();
+        const std::size_t nameEnd = text.find("')", nameStart);
+        if (nameEnd == std::string::npos)
+            throw std::runtime_error("unclosed @TGIFImage('...')");
+        const std::string name = text.substr(nameStart, nameEnd - nameStart);
+        if (name.empty() || name.find('/') != std::string::npos || name.find('\n') != std::string::npos)
+            throw std::runtime_error("@TGIFImage takes a file name in the picture folder, not '" + name + "'");
+        const std::size_t lineStart = text.rfind('\n', at) + 1;
+        const std::string indent(text.find_first_not_of(' ', lineStart) - lineStart, ' ');
+        out += text.substr(pos, at - pos) + pictureRecordHex(readFile(pictureDir + "/" + name), indent);
+        pos = nameEnd + 2;
+    }
+}
+
+std::string cppLiteral(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n\"\n    \"";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u >= 0x7f) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", u);
+            out += octal;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR\n");
+        return 2;
+    }
+    try {
+        const std::string text = expandPictures(readFile(argv[1]), argv[4]);
+        std::ostringstream source;
+        source << "// Made by embed_form from " << argv[1] << "; edit that file instead.\n"
+               << "#include <string_view>\n\n"
+               << "std::string_view " << argv[3] << "()\n{\n"
+               << "    static constexpr char text[] =\n    " << cppLiteral(text) << ";\n"
+               << "    return {text, sizeof text - 1};\n}\n";
+        std::ofstream out(argv[2], std::ios::binary);
+        out << source.str();
+        if (!out)
+            throw std::runtime_error(std::string("cannot write ") + argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "embed_form: %s: %s\n", argv[1], e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The stored window description in its text form:
+//
+//   object Form1: TForm1
+//     Caption = 'Frondivia 1'
+//     Font.Style = [fsBold]
+//     object Label1: TLabel
+//       Caption = 'one'#13#10'two'
+//     end
+//   end
+//
+// parseFormText() turns such a text into a tree of objects and property values;
+// it knows no classes or properties: FormReader gives them meaning.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// Thrown for any fault in a window description or in binding a form to it; the
+// message names the line and the item concerned.
+class FormError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FormIdentifier {
+    std::string name;
+    bool operator==(const FormIdentifier&) const = default;
+};
+
+struct FormSet {
+    std::vector<std::string> members;
+    bool operator==(const FormSet&) const = default;
+};
+
+using FormBinary = std::vector<std::uint8_t>;
+
+class FormValue {
+public:
+    using Storage = std::variant<std::int64_t, QString, FormIdentifier, FormSet, FormBinary>;
+
+    FormValue(Storage value, int line) : value_(std::move(value)), line_(line) {}
+
+    int line() const { return line_; }
+    const Storage& storage() const { return value_; }
+
+    // Each accessor throws FormError when the value is of another kind.
+    std::int64_t integer() const;
+    int int32() const;
+    const QString& string() const;
+    const std::string& identifier() const;
+    bool boolean() const;
+    const FormSet& set() const;
+    const FormBinary& binary() const;
+
+    // "integer", "string", ...: for error messages.
+    std::string_view kindName() const;
+
+private:
+    Storage value_;
+    int line_;
+};
+
+struct FormProperty {
+    std::string name; // may be dotted: "Font.Height"
+    FormValue value;
+    int line;
+};
+
+struct FormObject {
+    std::string name;
+    std::string className;
+    int line = 0;
+    std::vector<FormProperty> properties;
+    std::vector<FormObject> children;
+};
+
+// Parses one description with a single root object. Throws FormError naming
+// sourceName and the line on any malformed input.
+FormObject parseFormText(std::string_view text, std::string_view sourceName);

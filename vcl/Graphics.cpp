@@ -1,0 +1,84 @@
+#include "Graphics.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+struct NamedColor {
+    std::string_view name;
+    TColor color;
+};
+
+constexpr std::array<NamedColor, 22> namedColors{{
+    {"clBlack", clBlack},       {"clMaroon", clMaroon},     {"clGreen", clGreen},
+    {"clOlive", clOlive},       {"clNavy", clNavy},         {"clPurple", clPurple},
+    {"clTeal", clTeal},         {"clGray", clGray},         {"clSilver", clSilver},
+    {"clRed", clRed},           {"clLime", clLime},         {"clYellow", clYellow},
+    {"clBlue", clBlue},         {"clFuchsia", clFuchsia},   {"clAqua", clAqua},
+    {"clWhite", clWhite},       {"clWindow", clWindow},     {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace},   {"clBtnShadow", clBtnShadow}, {"clBtnText", clBtnText},
+    {"clBtnHighlight", clBtnHighlight},
+}};
+
+// Which palette entry stands for each system colour we know.
+std::optional<QPalette::ColorRole> systemRole(TColor color)
+{
+    switch (color) {
+    case clWindow:
+        return QPalette::Base;
+    case clWindowText:
+        return QPalette::WindowText;
+    case clBtnFace:
+        return QPalette::Button;
+    case clBtnShadow:
+        return QPalette::Dark;
+    case clBtnText:
+        return QPalette::ButtonText;
+    case clBtnHighlight:
+        return QPalette::Light;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<TColor> colorFromName(std::string_view name)
+{
+    for (const auto& entry : namedColors)
+        if (entry.name == name)
+            return entry.color;
+    return std::nullopt;
+}
+
+bool isKnownColor(std::int64_t value)
+{
+    if (value >= 0 && value <= 0xFFFFFF)
+        return true;
+    return value >= INT32_MIN && value <= INT32_MAX && systemRole(static_cast<TColor>(value)).has_value();
+}
+
+QColor toQColor(TColor color, const QPalette& system)
+{
+    if (const auto role = systemRole(color))
+        return system.color(QPalette::Active, *role);
+    const auto bgr = static_cast<std::uint32_t>(color);
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+QString screenFontFamily(const QString& describedName)
+{
+    if (describedName.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    return describedName;
+}
+
+void applyFontHeight(QFont& font, int height)
+{
+    if (height < 0)
+        font.setPixelSize(-height);
+    else if (height > 0)
+        // Sans serif faces spend about a fifth of the cell on internal leading.
+        font.setPixelSize(std::max(1, height * 4 / 5));
+}

@@ -1,0 +1,57 @@
+#include "TApplication.h"
+
+#include <cstdio>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(const char* programName) : argv_{const_cast<char*>(programName), nullptr}
+{
+    qt_ = std::make_unique<QApplication>(argc_, argv_);
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    forms_.clear(); // the forms go before the Qt application they live in
+    qt_.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // Only the main form quits on close (see adopt), so closing it ends the loop
+    // whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+void TApplication::setTitle(const QString& title)
+{
+    QApplication::setApplicationDisplayName(title);
+}
+
+void TApplication::adopt(std::unique_ptr<TForm> form)
+{
+    form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::startupFailed(const char* why)
+{
+    failed_ = true;
+    std::fprintf(stderr, "%s: cannot build its window: %s\n", argv_[0], why);
+}
+
+int TApplication::Run()
+{
+    if (failed_ || forms_.empty())
+        return 1;
+    MainForm()->Show();
+    const int code = QApplication::exec();
+    forms_.clear();
+    return code;
+}
+
+void TApplication::Terminate()
+{
+    QApplication::quit();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <QPushButton>
+
+// A push button. A click, Space, or Enter while it has the focus calls OnClick.
+class TButton : public QPushButton, public TControl {
+public:
+    static constexpr std::string_view Class = "TButton";
+
+    explicit TButton(QWidget* parent);
+
+    std::string_view ClassName() const override { return Class; }
+    bool IsWindowed() const override { return true; }
+
+    const QString& Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+    TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString caption_;
+};

@@ -1,0 +1,101 @@
+#include "TEdit.h"
+
+#include <QValidator>
+
+namespace {
+
+// Typing, pasting, dropping and input methods all pass through the box's
+// validator, which may rewrite what was entered: this keeps the cursor and undo.
+class AdmissibleText : public QValidator {
+public:
+    explicit AdmissibleText(TEdit& edit) : QValidator(&edit), edit_(edit) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        input = edit_.admissible(input);
+        pos = std::min<int>(pos, static_cast<int>(input.size()));
+        return Acceptable;
+    }
+
+private:
+    TEdit& edit_;
+};
+
+bool isLineOrControl(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new AdmissibleText(*this));
+    // Text set by other routes (QLineEdit::setText, assistive technology) is
+    // brought into line as soon as it lands.
+    connect(this, &QLineEdit::textChanged, this, [this] { enforceRules(); });
+}
+
+void TEdit::setText(const QString& text)
+{
+    QLineEdit::setText(admissible(text));
+}
+
+void TEdit::setCharCase(TEditCharCase charCase)
+{
+    charCase_ = charCase;
+    enforceRules();
+}
+
+void TEdit::setMaxLength(int maxLength)
+{
+    maxLength_ = std::max(0, maxLength);
+    QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    enforceRules();
+}
+
+void TEdit::Loaded()
+{
+    if (autoSize_)
+        resize(width(), sizeHint().height());
+}
+
+QString TEdit::admissible(const QString& offered) const
+{
+    // Only the first characters can survive, so a huge paste costs no more than a short one.
+    const qsizetype limit = maxLength_ > 0 ? maxLength_ : 32767;
+    QString text;
+    text.reserve(std::min<qsizetype>(offered.size(), limit + 1));
+    for (const QChar c : offered) {
+        if (text.size() > limit * 2) // case mapping can at most triple a character; enough margin
+            break;
+        if (!isLineOrControl(c))
+            text += c;
+    }
+    if (charCase_ == ecUpperCase)
+        text = text.toUpper();
+    else if (charCase_ == ecLowerCase)
+        text = text.toLower();
+    if (text.size() > limit) {
+        qsizetype cut = limit;
+        if (text.at(cut - 1).isHighSurrogate()) // never split a character in two
+            --cut;
+        text.truncate(cut);
+    }
+    return text;
+}
+
+void TEdit::enforceRules()
+{
+    const QString current = text();
+    const QString wanted = admissible(current);
+    if (wanted != current)
+        QLineEdit::setText(wanted);
+}

@@ -1,0 +1,206 @@
+#include "TGIFImage.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::size_t NameLengthSize = 1;
+constexpr std::size_t StreamLengthSize = 4;
+constexpr std::size_t HeaderSize = NameLengthSize + TGIFImage::Class.size() + StreamLengthSize;
+// Larger pictures are refused before any pixel memory is taken for them.
+constexpr long MaxPixels = 16L * 1024 * 1024;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error("TGIFImage: " + what);
+}
+
+// giflib pulls the stream through this reader, which never reads past the end.
+struct MemoryReader {
+    std::span<const std::uint8_t> data;
+    std::size_t position = 0;
+};
+
+int readFromMemory(GifFileType* gif, GifByteType* bytes, int wanted)
+{
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    if (wanted <= 0)
+        return 0;
+    const std::size_t count = std::min(std::size_t(wanted), reader->data.size() - reader->position);
+    std::memcpy(bytes, reader->data.data() + reader->position, count);
+    reader->position += count;
+    return int(count);
+}
+
+struct CloseGif {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+using GifHandle = std::unique_ptr<GifFileType, CloseGif>;
+
+[[noreturn]] void failDecoding(const GifFileType* gif, const char* what)
+{
+    fail(std::string(what) + ": " + GifErrorString(gif->Error));
+}
+
+QRgb colourOf(const ColorMapObject& map, int index)
+{
+    const GifColorType& c = map.Colors[index];
+    return qRgb(c.Red, c.Green, c.Blue);
+}
+
+// Reads the raster of the image whose descriptor was just read and paints it
+// onto the screen, clipped to the screen.
+void paintImage(GifFileType* gif, QImage& screen)
+{
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!map || map->ColorCount <= 0)
+        fail("the GIF stream has neither a global nor a local colour table");
+    if (desc.Width <= 0 || desc.Height <= 0)
+        fail("the GIF image is empty");
+
+    static constexpr int InterlacedStart[] = {0, 4, 2, 1};
+    static constexpr int InterlacedStep[] = {8, 8, 4, 2};
+    const int passes = desc.Interlace ? 4 : 1;
+    std::vector<GifPixelType> row(std::size_t(desc.Width));
+    for (int pass = 0; pass < passes; ++pass) {
+        const int start = desc.Interlace ? InterlacedStart[pass] : 0;
+        const int step = desc.Interlace ? InterlacedStep[pass] : 1;
+        for (int y = start; y < desc.Height; y += step) {
+            if (DGifGetLine(gif, row.data(), desc.Width) == GIF_ERROR)
+                failDecoding(gif, "cannot decode the GIF image data");
+            const int screenY = desc.Top + y;
+            if (screenY >= screen.height())
+                continue;
+            auto* line = reinterpret_cast<QRgb*>(screen.scanLine(screenY));
+            for (int x = 0; x < desc.Width; ++x) {
+                if (row[std::size_t(x)] >= map->ColorCount)
+                    fail("pixel value " + std::to_string(row[std::size_t(x)]) + " lies outside the colour table of " +
+                         std::to_string(map->ColorCount) + " entries");
+                const int screenX = desc.Left + x;
+                if (screenX < screen.width())
+                    line[screenX] = colourOf(*map, row[std::size_t(x)]);
+            }
+        }
+    }
+}
+
+// Passes over an image after the first: its data must still be well formed.
+void skipImage(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR)
+        failDecoding(gif, "cannot read the GIF image data");
+    while (block)
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR)
+            failDecoding(gif, "cannot read the GIF image data");
+}
+
+void skipExtension(GifFileType* gif)
+{
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+        failDecoding(gif, "cannot read a GIF extension block");
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+            failDecoding(gif, "cannot read a GIF extension block");
+}
+
+} // namespace
+
+TGIFImage TGIFImage::fromStream(std::span<const std::uint8_t> data)
+{
+    MemoryReader reader{data};
+    int error = 0;
+    GifHandle gif(DGifOpen(&reader, readFromMemory, &error));
+    if (!gif)
+        fail(std::string("not a GIF stream: ") + GifErrorString(error));
+    if (gif->SWidth <= 0 || gif->SHeight <= 0)
+        fail("the GIF logical screen is empty");
+    if (long(gif->SWidth) * long(gif->SHeight) > MaxPixels)
+        fail("the GIF logical screen of " + std::to_string(gif->SWidth) + " x " + std::to_string(gif->SHeight) +
+             " pixels is too large");
+
+    QImage screen(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
+    if (screen.isNull())
+        fail("no memory for the picture");
+    const ColorMapObject* global = gif->SColorMap;
+    const bool backgroundKnown = global && gif->SBackGroundColor < global->ColorCount;
+    screen.fill(backgroundKnown ? colourOf(*global, gif->SBackGroundColor) : qRgb(0, 0, 0));
+
+    bool painted = false;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
+            failDecoding(gif.get(), painted ? "the GIF stream does not end with its trailer"
+                                            : "the GIF stream ends before its image");
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            skipExtension(gif.get());
+            continue;
+        }
+        // Image descriptor.
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+            failDecoding(gif.get(), "cannot read the GIF image descriptor");
+        if (painted) {
+            skipImage(gif.get());
+        } else {
+            paintImage(gif.get(), screen);
+            painted = true;
+        }
+    }
+    if (!painted)
+        fail("the GIF stream holds no image");
+    return TGIFImage(std::move(screen));
+}
+
+TGIFImage TGIFImage::fromRecord(std::span<const std::uint8_t> record)
+{
+    if (record.empty())
+        fail("the picture record is empty");
+    if (record[0] != Class.size())
+        fail("the picture record's class name length is " + std::to_string(record[0]) + ", expected " +
+             std::to_string(Class.size()));
+    if (record.size() < HeaderSize)
+        fail("the picture record ends inside its header (" + std::to_string(record.size()) + " of " +
+             std::to_string(HeaderSize) + " bytes)");
+    const std::string_view name(reinterpret_cast<const char*>(record.data() + NameLengthSize), Class.size());
+    if (name != Class)
+        fail("the picture record's class name is \"" + std::string(name) + "\", expected \"" + std::string(Class) +
+             "\"");
+    const std::uint8_t* length = record.data() + NameLengthSize + Class.size();
+    const std::uint64_t streamLength = std::uint64_t(length[0]) | std::uint64_t(length[1]) << 8 |
+                                       std::uint64_t(length[2]) << 16 | std::uint64_t(length[3]) << 24;
+    const std::uint64_t available = record.size() - HeaderSize;
+    if (streamLength > available)
+        fail("the picture record's stream length " + std::to_string(streamLength) + " runs past its end (" +
+             std::to_string(available) + " bytes follow the header)");
+    if (streamLength < available)
+        fail("the picture record has " + std::to_string(available - streamLength) +
+             " bytes left over after its GIF stream of " + std::to_string(streamLength) + " bytes");
+    return fromStream(record.subspan(HeaderSize));
+}
+
+std::vector<std::uint8_t> TGIFImage::toRecord(std::span<const std::uint8_t> gif)
+{
+    if (gif.size() > 0xFFFFFFFFu)
+        fail("a GIF stream of " + std::to_string(gif.size()) + " bytes does not fit a picture record");
+    std::vector<std::uint8_t> record;
+    record.reserve(HeaderSize + gif.size());
+    record.push_back(std::uint8_t(Class.size()));
+    record.insert(record.end(), Class.begin(), Class.end());
+    const auto length = std::uint32_t(gif.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        record.push_back(std::uint8_t(length >> shift));
+    record.insert(record.end(), gif.begin(), gif.end());
+    return record;
+}

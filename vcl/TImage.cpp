@@ -1,0 +1,79 @@
+#include "TImage.h"
+
+#include "TGIFImage.h"
+
+#include <QPainter>
+
+#include <stdexcept>
+#include <string>
+
+void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
+{
+    if (record.empty() || record.size() < 1u + record[0])
+        throw std::runtime_error("the picture data is too short to name its class");
+    const std::string className(reinterpret_cast<const char*>(record.data() + 1), record[0]);
+    if (className != "TGIFImage")
+        throw std::runtime_error("the picture class '" + className + "' is not known");
+    image_ = TGIFImage::fromRecord(record).image();
+}
+
+TImage::TImage(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImage::LoadPicture(std::span<const std::uint8_t> record)
+{
+    picture_.LoadFromRecord(record);
+    cache_ = QPixmap();
+    update();
+}
+
+void TImage::setStretch(bool stretch)
+{
+    stretch_ = stretch;
+    cache_ = QPixmap();
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (picture_.empty())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, scaledPicture(devicePixelRatioF()));
+}
+
+const QPixmap& TImage::scaledPicture(qreal devicePixelRatio)
+{
+    const QSize logical = stretch_ ? size() : picture_.image().size();
+    const QSize device = (QSizeF(logical) * devicePixelRatio).toSize();
+    if (!cache_.isNull() && cache_.size() == device && cache_.devicePixelRatio() == devicePixelRatio)
+        return cache_;
+    if (!stretch_ && devicePixelRatio == 1.0)
+        cache_ = QPixmap::fromImage(picture_.image());
+    else if (devicePixelRatio == 1.0)
+        cache_ = QPixmap::fromImage(stretchNearest(picture_.image(), device));
+    else // on a scaled screen, filter smoothly rather than show blocky pixels
+        cache_ = QPixmap::fromImage(
+            picture_.image().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    cache_.setDevicePixelRatio(devicePixelRatio);
+    return cache_;
+}
+
+QImage stretchNearest(const QImage& source, QSize target)
+{
+    const QImage from = source.convertToFormat(QImage::Format_RGB32);
+    QImage to(target, QImage::Format_RGB32);
+    if (target.isEmpty() || from.isNull())
+        return to;
+    const qint64 sw = from.width(), sh = from.height(), tw = target.width(), th = target.height();
+    for (int y = 0; y < th; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y * sh / th)));
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+        for (int x = 0; x < tw; ++x)
+            out[x] = in[x * sw / tw];
+    }
+    return to;
+}

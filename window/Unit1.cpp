@@ -1,0 +1,119 @@
+#include "Unit1.h"
+
+#include "AnswerKey.h"
+#include "Unit1Description.h"
+
+#include <map>
+
+TForm1* Form1 = nullptr;
+
+using frondivia::AnswerKey;
+
+namespace {
+
+QString toQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* owner) : TForm(owner)
+{
+    ReadDescription(Unit1Description(), "Unit1.dfm");
+#define BIND(part) Bind(part, #part)
+    BIND(Edit1);
+    BIND(Button4);
+    BIND(Label4);
+    BIND(Button3);
+    BIND(Button1);
+    BIND(Label1);
+    BIND(Label2);
+    BIND(Bevel2);
+    BIND(Bevel4);
+    BIND(Image1);
+    BIND(Image2);
+    BIND(Label7);
+    BIND(Bevel5);
+    BIND(Label3);
+    BIND(Button2);
+    BIND(Edit2);
+    BIND(Edit3);
+    BIND(Edit4);
+    BIND(Edit5);
+    BIND(Edit6);
+    BIND(Edit7);
+    BIND(Edit8);
+    BIND(Edit9);
+    BIND(Edit10);
+    BIND(Edit11);
+    BIND(Edit12);
+    BIND(Edit13);
+    BIND(Edit14);
+#undef BIND
+}
+
+TNotifyEvent TForm1::MethodAddress(std::string_view name)
+{
+    using Handler = void (TForm1::*)(TObject*);
+    static const std::map<std::string_view, Handler> handlers{
+        {"Button1Click", &TForm1::Button1Click},
+        {"Button2Click", &TForm1::Button2Click},
+        {"Button3Click", &TForm1::Button3Click},
+        {"Button4Click", &TForm1::Button4Click},
+    };
+    const auto found = handlers.find(name);
+    if (found == handlers.end())
+        return {};
+    return [this, handler = found->second](TObject* sender) { (this->*handler)(sender); };
+}
+
+std::array<TEdit*, 14> TForm1::answerBoxes() const
+{
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
+}
+
+// Check: count the right boxes, empty the wrong ones, show the score.
+void TForm1::Button1Click(TObject*)
+{
+    const auto boxes = answerBoxes();
+    frondivia::BoxTexts texts;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        texts[i] = boxes[i]->Text().toStdString();
+    const frondivia::CheckResult result = frondivia::checkAnswers(texts);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (result.emptyBox[i])
+            boxes[i]->setText(QString());
+    Label1->setCaption(toQString(frondivia::scoreText(result.score)));
+}
+
+// Restart: every box empty, Edit1 first, and the score back to 0.
+void TForm1::Button2Click(TObject*)
+{
+    const frondivia::ClearedAnswers cleared = frondivia::clearAnswers();
+    const auto boxes = answerBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(toQString(cleared.texts[i]));
+    Label1->setCaption(toQString(cleared.scoreText));
+}
+
+// Exit: closing the main window ends the program.
+void TForm1::Button3Click(TObject*)
+{
+    close();
+}
+
+// Author: the button's caption is the only state; read it once so that one
+// click makes exactly one change.
+void TForm1::Button4Click(TObject*)
+{
+    const QString caption = Button4->Caption();
+    if (caption == QLatin1String("Autore")) {
+        Label4->setCaption(QStringLiteral("Velastrino"));
+        Button4->setCaption(QStringLiteral("Nascondi"));
+    }
+    if (caption == QLatin1String("Nascondi")) {
+        Label4->setCaption(QString());
+        Button4->setCaption(QStringLiteral("Autore"));
+    }
+}
