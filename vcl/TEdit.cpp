@@ -12,8 +12,10 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
+        // The cursor stays after what was typed, even where capitals are longer (ß, SS).
+        const qsizetype cursor = edit_.admissible(input.left(pos)).size();
         input = edit_.admissible(input);
-        pos = std::min<int>(pos, static_cast<int>(input.size()));
+        pos = static_cast<int>(std::min(cursor, input.size()));
         return Acceptable;
     }
 
@@ -73,11 +75,16 @@ QString TEdit::admissible(const QString& offered) const
     const qsizetype limit = maxLength_ > 0 ? maxLength_ : 32767;
     QString text;
     text.reserve(std::min<qsizetype>(offered.size(), limit + 1));
-    for (const QChar c : offered) {
-        if (text.size() > limit * 2) // case mapping can at most triple a character; enough margin
-            break;
-        if (!isLineOrControl(c))
+    for (qsizetype i = 0; i < offered.size() && text.size() <= limit * 2; ++i) {
+        const QChar c = offered.at(i);
+        if (c.isSurrogate()) { // keep whole pairs only: half a character is no character
+            if (c.isHighSurrogate() && i + 1 < offered.size() && offered.at(i + 1).isLowSurrogate()) {
+                text += c;
+                text += offered.at(++i);
+            }
+        } else if (!isLineOrControl(c)) {
             text += c;
+        }
     }
     if (charCase_ == ecUpperCase)
         text = text.toUpper();

@@ -1,0 +1,170 @@
+// The four commands, driven through the buttons as a player would.
+#include "AnswerKey.h"
+#include "Unit1.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TForm1>(); }
+
+    std::array<TEdit*, 14> boxes() const
+    {
+        return {form->Edit1, form->Edit2,  form->Edit3,  form->Edit4,  form->Edit5,  form->Edit6,  form->Edit7,
+                form->Edit8, form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->Edit14};
+    }
+
+    void type(const std::map<int, QString>& texts) const
+    {
+        for (const auto& [box, text] : texts)
+            boxes()[box - 1]->setText(text);
+    }
+
+    void typeAllRight() const
+    {
+        for (std::size_t i = 0; i < 14; ++i)
+            boxes()[i]->setText(QString::fromLatin1(frondivia::AnswerKey[i].expectedWord));
+    }
+
+    std::map<int, QString> filledBoxes() const
+    {
+        std::map<int, QString> filled;
+        for (int i = 0; i < 14; ++i)
+            if (!boxes()[i]->Text().isEmpty())
+                filled[i + 1] = boxes()[i]->Text();
+        return filled;
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+struct CheckCase {
+    const char* name;
+    std::map<int, QString> typed;
+    QString score;
+    std::map<int, QString> kept;
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Check : public Commands, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(Check, ShowsTheScoreAndEmptiesTheWrongBoxes)
+{
+    const CheckCase& c = GetParam();
+    type(c.typed);
+    form->Button1->click();
+    EXPECT_EQ(form->Label1->Caption(), c.score);
+    EXPECT_EQ(filledBoxes(), c.kept);
+    EXPECT_EQ(form->Label4->Caption(), "") << "the author display is not touched";
+    EXPECT_EQ(form->Button4->Caption(), "Autore");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Check,
+    ::testing::Values(
+        CheckCase{"AllEmpty", {}, "0", {}},
+        CheckCase{"FirstThreeRightRestWrongOrEmpty",
+                  {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}, {4, "GUFO"}, {9, "MARMOT"}, {14, "X"}},
+                  "3",
+                  {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}}},
+        CheckCase{"WordInTheWrongBox", {{1, "CIVETTA"}, {7, "CIVETTA"}}, "1", {{7, "CIVETTA"}}},
+        CheckCase{"LowerCaseTypedCountsAsCapitals", {{5, "strega"}, {10, "Corvo"}}, "2", {{5, "STREGA"}, {10, "CORVO"}}},
+        CheckCase{"SpacesAndPrefixesAreWrong", {{1, " GUFO"}, {2, "BACCHE "}, {3, "PROC"}}, "0", {}},
+        CheckCase{"LongestWordsFit", {{11, "scoiattolo"}, {12, "PORCOSPINO"}}, "2",
+                  {{11, "SCOIATTOLO"}, {12, "PORCOSPINO"}}}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, CheckWithAllRightKeepsEveryWordAndShows14NextToSu14)
+{
+    typeAllRight();
+    form->Button1->click();
+    EXPECT_EQ(form->Label1->Caption(), "14");
+    for (std::size_t i = 0; i < 14; ++i)
+        EXPECT_EQ(boxes()[i]->Text(), QString::fromLatin1(frondivia::AnswerKey[i].expectedWord));
+    // The score label widens to the right for two digits and stays left of "su 14".
+    EXPECT_EQ(form->Label1->x(), 392);
+    EXPECT_GT(form->Label1->width(), QFontMetrics(form->Label1->font()).horizontalAdvance("1"));
+    EXPECT_LE(form->Label1->geometry().right(), form->Label2->x());
+}
+
+TEST_F(Commands, CheckingAgainAfterRefillingCountsAllFourteen)
+{
+    type({{1, "GUFO"}, {2, "BACCA"}});
+    form->Button1->click();
+    EXPECT_EQ(form->Label1->Caption(), "1");
+    form->Button1->click();
+    EXPECT_EQ(form->Label1->Caption(), "1") << "a second check without typing gives the same score";
+    type({{2, "BACCHE"}, {3, "PROCIONE"}});
+    form->Button1->click();
+    EXPECT_EQ(form->Label1->Caption(), "3");
+}
+
+TEST_F(Commands, RestartEmptiesEveryBoxAndShowsZero)
+{
+    typeAllRight();
+    form->Button1->click();
+    ASSERT_EQ(form->Label1->Caption(), "14");
+    form->Button2->click();
+    EXPECT_EQ(filledBoxes(), (std::map<int, QString>{}));
+    EXPECT_EQ(form->Label1->Caption(), "0");
+    form->Button1->click();
+    EXPECT_EQ(form->Label1->Caption(), "0");
+}
+
+TEST_F(Commands, AuthorTogglesWithEachClick)
+{
+    const std::pair<QString, QString> states[] = {{"Autore", ""}, {"Nascondi", "Velastrino"}};
+    for (int clicks = 1; clicks <= 4; ++clicks) {
+        form->Button4->click();
+        const auto& [caption, author] = states[clicks % 2];
+        EXPECT_EQ(form->Button4->Caption(), caption) << clicks << " clicks";
+        EXPECT_EQ(form->Label4->Caption(), author) << clicks << " clicks";
+    }
+}
+
+TEST_F(Commands, AuthorDisplaySurvivesCheckAndRestartAndDoesNotAffectThem)
+{
+    form->Button4->click();
+    type({{1, "GUFO"}, {2, "NASCONDI"}});
+    form->Button1->click();
+    EXPECT_EQ(form->Label1->Caption(), "1");
+    form->Button2->click();
+    EXPECT_EQ(form->Label1->Caption(), "0");
+    EXPECT_EQ(form->Button4->Caption(), "Nascondi");
+    EXPECT_EQ(form->Label4->Caption(), "Velastrino");
+}
+
+TEST_F(Commands, ExitEndsTheEventLoopWhateverTheBoxesHold)
+{
+    form->Show();
+    type({{1, "GUFO"}, {6, "ALB"}});
+    QTimer::singleShot(0, form->Button3, &QPushButton::click);
+    QTimer watchdog;
+    watchdog.callOnTimeout([] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop did not end";
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Commands, HandlersMoveNoFocus)
+{
+    form->Show();
+    QApplication::setActiveWindow(form.get());
+    form->Edit5->setFocus();
+    form->Button1->click();
+    form->Button2->click();
+    form->Button4->click();
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit5);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// Whatever way text reaches an answer box, the box holds at most ten characters,
+// all letters capitals, and no control characters.
+#include "Unit1.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Channel = std::function<void(TEdit&, const QString&)>;
+
+struct ChannelCase {
+    const char* name;
+    Channel deliver;
+    friend void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ChannelCase channels[] = {
+    {"Typing",
+     [](TEdit& box, const QString& text) {
+         // One key press per character, as a keyboard or its layout would send it.
+         for (const char32_t c : text.toUcs4()) {
+             const QString typed = QString::fromUcs4(&c, 1);
+             const int key = c == '\t' ? Qt::Key_Tab : (c == '\r' || c == '\n') ? Qt::Key_Return : Qt::Key_unknown;
+             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+             QApplication::sendEvent(&box, &press);
+             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+             QApplication::sendEvent(&box, &release);
+         }
+     }},
+    {"Pasting",
+     [](TEdit& box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         box.paste();
+     }},
+    {"Dropping",
+     [](TEdit& box, const QString& text) {
+         QMimeData data;
+         data.setText(text);
+         const QPointF at(box.width() / 2.0, box.height() / 2.0);
+         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(&box, &enter);
+         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(&box, &drop);
+     }},
+    {"InputMethod",
+     [](TEdit& box, const QString& text) {
+         QInputMethodEvent preedit(text, {});
+         QApplication::sendEvent(&box, &preedit);
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QApplication::sendEvent(&box, &commit);
+     }},
+    {"AssistiveTechnology",
+     [](TEdit& box, const QString& text) {
+         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+         ASSERT_NE(iface, nullptr);
+         iface->setText(QAccessible::Value, text);
+     }},
+    {"AssistiveEditing",
+     [](TEdit& box, const QString& text) {
+         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+         ASSERT_NE(iface, nullptr);
+         ASSERT_NE(iface->editableTextInterface(), nullptr);
+         iface->editableTextInterface()->insertText(0, text);
+     }},
+    {"ProgramViaQLineEdit", [](TEdit& box, const QString& text) { static_cast<QLineEdit&>(box).setText(text); }},
+    {"ProgramViaText", [](TEdit& box, const QString& text) { box.setText(text); }},
+};
+
+struct InputCase {
+    const char* name;
+    QString offered;
+    QString held;
+    friend void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const InputCase inputs[] = {
+    {"LowerCase", "gufo", "GUFO"},
+    {"ExactlyTen", "scoiattolo", "SCOIATTOLO"},
+    {"Eleven", "porcospinoX", "PORCOSPINO"},
+    {"Accented", "àèéìòù", "ÀÈÉÌÒÙ"},
+    {"Cyrillic", "сова", "СОВА"},
+    {"SharpSGrowsWhenCapitalised", "straße", "STRASSE"},
+    {"SharpSAtTheLimit", "aaaaaaaaaß", "AAAAAAAAAS"},
+    {"TabsAndLineBreaks", "gu\tfo\r\n", "GUFO"},
+    {"SpacesKept", " gufo ", " GUFO "},
+    {"DigitsAndPunctuation", "1-2 ok!", "1-2 OK!"},
+    {"SurrogatePairNotSplit", "aaaaaaaaa\U0001F989", "AAAAAAAAA"},
+};
+
+class BoxInput : public ::testing::TestWithParam<std::tuple<ChannelCase, InputCase>> {
+protected:
+    static void SetUpTestSuite() { form = new TForm1; }
+    static void TearDownTestSuite()
+    {
+        delete form;
+        form = nullptr;
+    }
+    static TForm1* form;
+};
+
+TForm1* BoxInput::form = nullptr;
+
+TEST_P(BoxInput, HoldsAtMostTenCapitals)
+{
+    const auto& [channel, input] = GetParam();
+    TEdit& box = *form->Edit3;
+    box.setText({});
+    box.setFocus();
+    channel.deliver(box, input.offered);
+    EXPECT_EQ(box.Text(), input.held) << channel.name << " of '" << input.offered.toStdString() << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, BoxInput, ::testing::Combine(::testing::ValuesIn(channels), ::testing::ValuesIn(inputs)),
+    [](const ::testing::TestParamInfo<BoxInput::ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+TEST(HugeInput, AMegabyteStaysTenCharactersByEveryChannel)
+{
+    TForm1 form;
+    const QString huge = QString(1 << 20, QChar('z')) + "\n";
+    for (const auto& channel : channels) {
+        if (std::string_view(channel.name) == "Typing")
+            continue; // a megabyte of key presses is no test of the box
+        form.Edit11->setText({});
+        channel.deliver(*form.Edit11, huge);
+        EXPECT_EQ(form.Edit11->Text(), "ZZZZZZZZZZ") << channel.name;
+    }
+}
+
+TEST(EleventhCharacter, IsRefusedInEveryBox)
+{
+    TForm1 form;
+    for (TEdit* box : form.findChildren<TEdit*>()) {
+        QTest::keyClicks(box, "abcdefghijk");
+        EXPECT_EQ(box->Text(), "ABCDEFGHIJ") << box->objectName().toStdString();
+    }
+}
+
+} // namespace

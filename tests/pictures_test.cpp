@@ -1,0 +1,590 @@
+// The two forest pages (pictures/left.gif, right.gif), their name tags, the
+// tool that makes them and the GIF picture class that reads them.
+
+#include "AnswerKey.h"
+#include "TGIFImage.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const fs::path PicturesDir = fs::path(FRONDIVIA_SOURCE_DIR) / "pictures";
+
+Bytes readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot open " + path.string());
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// ---------------------------------------------------------------------------
+// Where the pictures sit in the window.
+
+struct Rect {
+    int left, top, width, height;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+};
+
+// A picture pane shows its whole picture stretched over its rectangle.
+struct Pane {
+    std::string page; // "left" or "right"
+    Rect window;      // the pane in the window
+    int pictureWidth, pictureHeight;
+};
+
+const Pane LeftPane{"left", {16, 0, 273, 361}, 320, 474};
+const Pane RightPane{"right", {288, 0, 305, 361}, 320, 470};
+const Pane* const Panes[] = {&LeftPane, &RightPane};
+
+struct Box {
+    const char* name;
+    const Pane* pane;
+    Rect window;
+};
+
+// The answer boxes in the window.
+const Box Boxes[] = {
+    {"Edit1", &LeftPane, {192, 48, 89, 25}},   {"Edit2", &LeftPane, {176, 88, 89, 17}},
+    {"Edit3", &LeftPane, {184, 184, 89, 17}},  {"Edit4", &LeftPane, {40, 296, 89, 17}},
+    {"Edit5", &LeftPane, {168, 296, 89, 17}},  {"Edit6", &RightPane, {296, 48, 89, 33}},
+    {"Edit7", &RightPane, {400, 72, 89, 17}},  {"Edit8", &RightPane, {416, 136, 89, 17}},
+    {"Edit9", &RightPane, {296, 184, 89, 17}}, {"Edit10", &RightPane, {488, 208, 89, 17}},
+    {"Edit11", &RightPane, {376, 240, 89, 17}}, {"Edit12", &RightPane, {304, 288, 89, 17}},
+    {"Edit13", &RightPane, {480, 280, 89, 25}}, {"Edit14", &RightPane, {376, 328, 89, 17}},
+};
+
+// The word list label paints over both panes from this window row down.
+constexpr int WordListTop = 352;
+// The white patch of the left page, in picture pixels (right and bottom exclusive).
+const Rect WhitePatch{24, 70, 155, 131};
+
+// Whether picture rectangle `r` (right/bottom exclusive) lies within the
+// picture area that window rectangle `w` covers, compared exactly in
+// integers: picture x = (window x - pane left) * picture width / pane width.
+bool pictureRectWithin(const Pane& pane, const Rect& r, const Rect& w)
+{
+    const long pw = pane.window.width, ph = pane.window.height;
+    const long sx = pane.pictureWidth, sy = pane.pictureHeight;
+    return r.left * pw >= (w.left - pane.window.left) * sx && r.right() * pw <= (w.right() - pane.window.left) * sx &&
+           r.top * ph >= (w.top - pane.window.top) * sy && r.bottom() * ph <= (w.bottom() - pane.window.top) * sy;
+}
+
+bool pictureRectMeets(const Pane& pane, const Rect& r, const Rect& w)
+{
+    const long pw = pane.window.width, ph = pane.window.height;
+    const long sx = pane.pictureWidth, sy = pane.pictureHeight;
+    return r.right() * pw > (w.left - pane.window.left) * sx && r.left * pw < (w.right() - pane.window.left) * sx &&
+           r.bottom() * ph > (w.top - pane.window.top) * sy && r.top * ph < (w.bottom() - pane.window.top) * sy;
+}
+
+// ---------------------------------------------------------------------------
+// pictures/tags.csv: one printed name tag a row.
+
+struct Tag {
+    std::string name; // the box that hides it, or "signpost"
+    std::string page;
+    Rect rect;        // picture pixels
+    std::string word;
+};
+
+std::vector<Tag> readTags()
+{
+    std::ifstream in(PicturesDir / "tags.csv");
+    if (!in)
+        throw std::runtime_error("cannot open tags.csv");
+    std::string line;
+    std::getline(in, line);
+    if (line != "tag,page,left,top,right,bottom,word")
+        throw std::runtime_error("unexpected tags.csv header: " + line);
+    std::vector<Tag> tags;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ',');)
+            fields.push_back(field);
+        if (fields.size() != 7)
+            throw std::runtime_error("tags.csv row without 7 fields: " + line);
+        const int left = std::stoi(fields[2]), top = std::stoi(fields[3]);
+        tags.push_back({fields[0], fields[1], {left, top, std::stoi(fields[4]) - left, std::stoi(fields[5]) - top},
+                        fields[6]});
+    }
+    return tags;
+}
+
+const Pane& paneOf(const std::string& page)
+{
+    for (const Pane* pane : Panes)
+        if (pane->page == page)
+            return *pane;
+    throw std::runtime_error("no page called " + page);
+}
+
+// ---------------------------------------------------------------------------
+// A small reader of the GIF87a layout the pictures must have. It returns
+// what is wrong with the stream, or an empty string.
+
+std::string gif87aFault(const Bytes& gif, int width, int height)
+{
+    std::size_t at = 0;
+    auto have = [&](std::size_t n) { return at + n <= gif.size(); };
+    auto byte = [&] { return gif[at++]; };
+    auto word = [&] {
+        const int value = gif[at] | gif[at + 1] << 8;
+        at += 2;
+        return value;
+    };
+    auto hex = [](int v) {
+        std::ostringstream s;
+        s << "0x" << std::hex << v;
+        return s.str();
+    };
+
+    if (!have(13))
+        return "shorter than a header and screen descriptor";
+    if (std::string(gif.begin(), gif.begin() + 6) != "GIF87a")
+        return "signature is not GIF87a";
+    at = 6;
+    if (const int w = word(), h = word(); w != width || h != height)
+        return "logical screen is " + std::to_string(w) + " x " + std::to_string(h);
+    if (const int flags = byte(); flags != 0xF7)
+        return "screen flags are " + hex(flags) + ", expected 0xf7";
+    if (const int background = byte(); background != 0)
+        return "background index is " + std::to_string(background);
+    if (const int aspect = byte(); aspect != 0)
+        return "aspect byte is " + std::to_string(aspect);
+    if (!have(256 * 3))
+        return "global colour table is cut short";
+    at += 256 * 3;
+
+    if (!have(1))
+        return "stream ends before the image";
+    if (const int introducer = byte(); introducer != 0x2C)
+        return introducer == 0x21 ? "has an extension block" : "expected an image descriptor, found " + hex(introducer);
+    if (!have(9))
+        return "image descriptor is cut short";
+    if (const int l = word(), t = word(); l != 0 || t != 0)
+        return "image is placed at " + std::to_string(l) + "," + std::to_string(t);
+    if (const int w = word(), h = word(); w != width || h != height)
+        return "image is " + std::to_string(w) + " x " + std::to_string(h);
+    if (const int flags = byte(); flags != 0)
+        return "image flags are " + hex(flags) + " (local table or interlace)";
+    if (!have(1))
+        return "no LZW minimum code size";
+    if (const int codeSize = byte(); codeSize != 8)
+        return "LZW minimum code size is " + std::to_string(codeSize);
+    for (;;) {
+        if (!have(1))
+            return "image data has no block terminator";
+        const std::size_t length = byte();
+        if (length == 0)
+            break;
+        if (!have(length))
+            return "image data sub-block runs past the end";
+        at += length;
+    }
+    if (!have(1))
+        return "no trailer";
+    if (const int next = byte(); next != 0x3B)
+        return next == 0x21 ? "has an extension block" : next == 0x2C ? "has more than one image" : "no trailer";
+    if (at != gif.size())
+        return std::to_string(gif.size() - at) + " bytes after the trailer";
+    return "";
+}
+
+struct Page {
+    const char* file;
+    int width, height;
+};
+const Page Pages[] = {{"left.gif", 320, 474}, {"right.gif", 320, 470}};
+
+class CommittedPicture : public testing::TestWithParam<Page> {};
+
+TEST_P(CommittedPicture, HasExactlyTheGif87aLayout)
+{
+    const Page page = GetParam();
+    EXPECT_EQ(gif87aFault(readFile(PicturesDir / page.file), page.width, page.height), "");
+}
+
+TEST_P(CommittedPicture, DecodesToItsPageSizeAsQtReadsIt)
+{
+    const Page page = GetParam();
+    const TGIFImage picture = TGIFImage::fromStream(readFile(PicturesDir / page.file));
+    ASSERT_EQ(picture.Width(), page.width);
+    ASSERT_EQ(picture.Height(), page.height);
+    if (!QImageReader::supportedImageFormats().contains("gif"))
+        GTEST_SKIP() << "Qt has no GIF reader here to compare with";
+    const QImage reference = QImage(QString::fromStdString((PicturesDir / page.file).string()))
+                                 .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), picture.image().size());
+    int differing = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            differing += reference.pixel(x, y) != picture.image().pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CommittedPicture, testing::ValuesIn(Pages),
+                         [](const testing::TestParamInfo<Page>& info) {
+                             return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
+                         });
+
+// The layout reader must itself reject each fault it claims to find.
+struct Corruption {
+    const char* name;
+    std::function<void(Bytes&)> apply;
+    const char* fault;
+};
+
+class Gif87aLayoutCheck : public testing::TestWithParam<Corruption> {};
+
+TEST_P(Gif87aLayoutCheck, RejectsCorruptedStream)
+{
+    Bytes gif = readFile(PicturesDir / "left.gif");
+    ASSERT_EQ(gif87aFault(gif, 320, 474), "");
+    GetParam().apply(gif);
+    EXPECT_NE(gif87aFault(gif, 320, 474).find(GetParam().fault), std::string::npos)
+        << gif87aFault(gif, 320, 474);
+}
+
+constexpr std::size_t ImageDescriptorAt = 13 + 768;
+const Corruption Corruptions[] = {
+    {"Gif89a", [](Bytes& g) { g[4] = '9'; }, "signature"},
+    {"WrongHeight", [](Bytes& g) { g[8] = 0; }, "logical screen"},
+    {"SortedTable", [](Bytes& g) { g[10] |= 0x08; }, "screen flags"},
+    {"Background", [](Bytes& g) { g[11] = 3; }, "background"},
+    {"Aspect", [](Bytes& g) { g[12] = 49; }, "aspect"},
+    {"CommentFirst",
+     [](Bytes& g) {
+         const Bytes comment{0x21, 0xFE, 0x02, 'h', 'i', 0x00};
+         g.insert(g.begin() + ImageDescriptorAt, comment.begin(), comment.end());
+     },
+     "extension"},
+    {"ImageOffset", [](Bytes& g) { g[ImageDescriptorAt + 1] = 1; }, "placed at"},
+    {"Interlaced", [](Bytes& g) { g[ImageDescriptorAt + 9] = 0x40; }, "image flags"},
+    {"CodeSize7", [](Bytes& g) { g[ImageDescriptorAt + 10] = 7; }, "minimum code size"},
+    {"ByteAfterTrailer", [](Bytes& g) { g.push_back(0); }, "after the trailer"},
+    {"NoTrailer", [](Bytes& g) { g.pop_back(); }, "no trailer"},
+    {"CutInData", [](Bytes& g) { g.resize(g.size() / 2); }, "runs past the end"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, Gif87aLayoutCheck, testing::ValuesIn(Corruptions),
+                         [](const testing::TestParamInfo<Corruption>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// The name tags.
+
+TEST(PictureLayout, EveryBoxLiesWithinItsPane)
+{
+    for (const Box& box : Boxes) {
+        const Rect& pane = box.pane->window;
+        EXPECT_TRUE(box.window.left >= pane.left && box.window.right() <= pane.right() && box.window.top >= pane.top &&
+                    box.window.bottom() <= pane.bottom())
+            << box.name;
+    }
+}
+
+TEST(PictureLayout, EveryBoxHasOneTagWithItsWord)
+{
+    const std::vector<Tag> tags = readTags();
+    for (const auto& row : frondivia::AnswerKey) {
+        const auto count = std::count_if(tags.begin(), tags.end(), [&](const Tag& t) { return t.name == row.box; });
+        EXPECT_EQ(count, 1) << row.box;
+        const auto tag = std::find_if(tags.begin(), tags.end(), [&](const Tag& t) { return t.name == row.box; });
+        if (tag != tags.end()) {
+            EXPECT_EQ(tag->word, row.expectedWord) << row.box;
+        }
+    }
+}
+
+TEST(PictureLayout, EveryTagLiesWithinItsBoxArea)
+{
+    for (const Tag& tag : readTags()) {
+        const auto box = std::find_if(std::begin(Boxes), std::end(Boxes), [&](const Box& b) { return tag.name == b.name; });
+        if (box == std::end(Boxes))
+            continue; // the signpost's tag has no box
+        EXPECT_EQ(tag.page, box->pane->page) << tag.name;
+        EXPECT_TRUE(pictureRectWithin(*box->pane, tag.rect, box->window))
+            << tag.name << " tag " << tag.rect.left << "," << tag.rect.top << " to " << tag.rect.right() << ","
+            << tag.rect.bottom() << " is not hidden by its box";
+    }
+}
+
+TEST(PictureLayout, SignpostTagStaysInSight)
+{
+    const std::vector<Tag> tags = readTags();
+    const auto signpost = std::find_if(tags.begin(), tags.end(), [](const Tag& t) { return t.name == "signpost"; });
+    ASSERT_NE(signpost, tags.end());
+    const Pane& pane = paneOf(signpost->page);
+    for (const Box& box : Boxes) {
+        if (box.pane == &pane) {
+            EXPECT_FALSE(pictureRectMeets(pane, signpost->rect, box.window)) << "covered by " << box.name;
+        }
+    }
+    EXPECT_LE(long(signpost->rect.bottom()) * pane.window.height, long(WordListTop) * pane.pictureHeight)
+        << "covered by the word list";
+}
+
+// Tags are drawn as a dark edge round a white card with the word inside.
+TEST(PictureLayout, EveryTagIsDrawnWhereTheTableSays)
+{
+    const std::vector<Tag> tags = readTags();
+    for (const Pane* pane : Panes) {
+        const TGIFImage picture = TGIFImage::fromStream(readFile(PicturesDir / (pane->page + ".gif")));
+        const QImage& image = picture.image();
+        for (const Tag& tag : tags) {
+            if (tag.page != pane->page)
+                continue;
+            const Rect& r = tag.rect;
+            int darkEdge = 0, edge = 0, whiteRing = 0, ring = 0, ink = 0;
+            for (int y = r.top; y < r.bottom(); ++y)
+                for (int x = r.left; x < r.right(); ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    const bool onEdge = x == r.left || x == r.right() - 1 || y == r.top || y == r.bottom() - 1;
+                    const bool onRing = !onEdge && (x == r.left + 1 || x == r.right() - 2 || y == r.top + 1 ||
+                                                    y == r.bottom() - 2);
+                    if (onEdge) {
+                        ++edge;
+                        darkEdge += qGray(c) < 80;
+                    } else if (onRing) {
+                        ++ring;
+                        whiteRing += c == qRgb(255, 255, 255);
+                    } else {
+                        ink += qGray(c) < 100;
+                    }
+                }
+            EXPECT_EQ(darkEdge, edge) << tag.name << ": the tag's edge is not all dark";
+            EXPECT_EQ(whiteRing, ring) << tag.name << ": the word does not fit inside its tag";
+            EXPECT_GE(ink, 10 * int(tag.word.size())) << tag.name << ": no word printed on the tag";
+        }
+    }
+}
+
+TEST(PictureLayout, LeftPageWhitePatchIsPureWhite)
+{
+    const TGIFImage picture = TGIFImage::fromStream(readFile(PicturesDir / "left.gif"));
+    int offWhite = 0;
+    for (int y = WhitePatch.top; y < WhitePatch.bottom(); ++y)
+        for (int x = WhitePatch.left; x < WhitePatch.right(); ++x)
+            offWhite += picture.image().pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(offWhite, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The tool reproduces the committed pictures.
+
+TEST(MakeGifs, ReproducesTheCommittedPicturesByteForByte)
+{
+#ifndef FRONDIVIA_GIF_WRITER
+    GTEST_SKIP() << "gif87a_writer is not built here (giflib missing)";
+#else
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin), so the pictures cannot be remade";
+    const fs::path out = fs::path(testing::TempDir()) / "frondivia-make-gifs";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::string command = "sh '" + (PicturesDir / "make-gifs").string() + "' '" FRONDIVIA_GIF_WRITER "' '" +
+                                out.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const Page& page : Pages)
+        EXPECT_TRUE(readFile(out / page.file) == readFile(PicturesDir / page.file))
+            << page.file << " differs from what make-gifs makes of its source";
+    fs::remove_all(out);
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// TGIFImage.
+
+// A 1 x 1 GIF: optional two-entry global table (black, white), one pixel of
+// the given index, LZW minimum code size 2.
+Bytes tinyGif(bool globalTable, std::uint8_t index)
+{
+    Bytes gif{'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, std::uint8_t(globalTable ? 0x80 : 0x00), 0, 0};
+    if (globalTable)
+        gif.insert(gif.end(), {0, 0, 0, 255, 255, 255});
+    // Codes clear (4), the index, end (5), three bits each, least significant first.
+    const unsigned bits = 4u | unsigned(index) << 3 | 5u << 6;
+    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 2, 2, std::uint8_t(bits), std::uint8_t(bits >> 8), 0,
+                           0x3B});
+    return gif;
+}
+
+// A GIF written by giflib: screen `sw` x `sh` with a grey-ramp global table;
+// one image at `left`,`top` whose row y has colour index `y * 10`.
+Bytes giflibGif(int sw, int sh, int left, int top, int width, int height, bool interlace)
+{
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* g, const GifByteType* bytes, int n) {
+            auto* sink = static_cast<Bytes*>(g->UserData);
+            sink->insert(sink->end(), bytes, bytes + n);
+            return n;
+        },
+        &error);
+    if (!gif)
+        throw std::runtime_error("EGifOpen failed");
+    GifColorType colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = {GifByteType(i), GifByteType(i), GifByteType(255 - i)};
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    EGifPutScreenDesc(gif, sw, sh, 8, 0, map);
+    EGifPutImageDesc(gif, left, top, width, height, interlace, nullptr);
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+    auto put = [&](int y) {
+        std::fill(row.begin(), row.end(), GifPixelType(y * 10));
+        EGifPutLine(gif, row.data(), width);
+    };
+    if (interlace) {
+        for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = start; y < height; y += step)
+                put(y);
+    } else {
+        for (int y = 0; y < height; ++y)
+            put(y);
+    }
+    GifFreeMapObject(map);
+    EGifCloseFile(gif, &error);
+    return out;
+}
+
+QRgb rampColour(int index) { return qRgb(index, index, 255 - index); }
+
+TEST(TGIFImage, RecordRoundTripsThroughToRecord)
+{
+    const Bytes gif = readFile(PicturesDir / "right.gif");
+    const Bytes record = TGIFImage::toRecord(gif);
+    ASSERT_EQ(record.size(), gif.size() + 14);
+    EXPECT_EQ(record[0], 9);
+    EXPECT_EQ(std::string(record.begin() + 1, record.begin() + 10), "TGIFImage");
+    EXPECT_EQ(record[10] | record[11] << 8 | record[12] << 16 | std::uint32_t(record[13]) << 24, gif.size());
+    const TGIFImage fromRecord = TGIFImage::fromRecord(record);
+    EXPECT_TRUE(fromRecord.image() == TGIFImage::fromStream(gif).image());
+}
+
+TEST(TGIFImage, DecodesThePagesKnownColours)
+{
+    const TGIFImage left = TGIFImage::fromRecord(TGIFImage::toRecord(readFile(PicturesDir / "left.gif")));
+    EXPECT_EQ(left.image().pixel(100, 130), qRgb(255, 255, 255)); // the white patch
+    for (const Tag& tag : readTags()) {
+        if (tag.page != "left")
+            continue;
+        // Corner of the tag's dark edge and a card pixel beside it.
+        EXPECT_LT(qGray(left.image().pixel(tag.rect.left, tag.rect.top)), 80) << tag.name;
+        EXPECT_EQ(left.image().pixel(tag.rect.left + 1, tag.rect.top + 1), qRgb(255, 255, 255)) << tag.name;
+    }
+}
+
+TEST(TGIFImage, DeinterlacesRows)
+{
+    const TGIFImage picture = TGIFImage::fromStream(giflibGif(3, 11, 0, 0, 3, 11, true));
+    for (int y = 0; y < 11; ++y)
+        EXPECT_EQ(picture.image().pixel(1, y), rampColour(y * 10)) << "row " << y;
+}
+
+TEST(TGIFImage, PlacesImageAtItsOffsetAndClipsItToTheScreen)
+{
+    // Screen 4 x 4, image 3 x 3 at 2,1: only its left two columns and three rows show.
+    const TGIFImage picture = TGIFImage::fromStream(giflibGif(4, 4, 2, 1, 3, 3, false));
+    ASSERT_EQ(picture.Width(), 4);
+    ASSERT_EQ(picture.Height(), 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool covered = x >= 2 && y >= 1;
+            EXPECT_EQ(picture.image().pixel(x, y), covered ? rampColour((y - 1) * 10) : rampColour(0))
+                << x << "," << y;
+        }
+}
+
+TEST(TGIFImage, DecodesTheSmallestGif)
+{
+    EXPECT_EQ(TGIFImage::fromStream(tinyGif(true, 1)).image().pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(TGIFImage::fromStream(tinyGif(true, 0)).image().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+struct Malformed {
+    const char* name;
+    std::function<Bytes()> make;
+    const char* message;
+};
+
+class TGIFImageMalformed : public testing::TestWithParam<Malformed> {};
+
+TEST_P(TGIFImageMalformed, ThrowsNamingTheProblem)
+{
+    const Bytes input = GetParam().make();
+    try {
+        (void)TGIFImage::fromRecord(input);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+Bytes pageRecord() { return TGIFImage::toRecord(readFile(PicturesDir / "left.gif")); }
+
+Bytes withLength(Bytes record, std::uint32_t length)
+{
+    for (int i = 0; i < 4; ++i)
+        record[std::size_t(10 + i)] = std::uint8_t(length >> (8 * i));
+    return record;
+}
+
+Bytes recordOf(const Bytes& gif) { return TGIFImage::toRecord(gif); }
+
+const Malformed MalformedRecords[] = {
+    {"Empty", [] { return Bytes{}; }, "record is empty"},
+    {"NameLength8", [] { auto r = pageRecord(); r[0] = 8; return r; }, "class name length is 8"},
+    {"OtherClass", [] { auto r = pageRecord(); r[1] = 'J'; return r; }, "class name is \"JGIFImage\""},
+    {"CutInHeader", [] { auto r = pageRecord(); r.resize(12); return r; }, "ends inside its header"},
+    {"LengthPastEnd", [] { auto r = pageRecord(); return withLength(r, std::uint32_t(r.size() - 14 + 1)); },
+     "runs past its end"},
+    {"HugeLength", [] { return withLength(pageRecord(), 0xFFFFFFFFu); }, "runs past its end"},
+    {"BytesLeftOver", [] { auto r = pageRecord(); r.push_back(0x3B); return r; }, "1 bytes left over"},
+    {"TruncatedGif", [] { auto g = readFile(PicturesDir / "left.gif"); g.resize(g.size() / 2); return recordOf(g); },
+     "cannot decode the GIF image data"},
+    {"NoTrailer", [] { auto g = readFile(PicturesDir / "left.gif"); g.pop_back(); return recordOf(g); },
+     "trailer"},
+    {"GarbageStream", [] { return recordOf(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}); },
+     "not a GIF stream"},
+    {"EmptyStream", [] { return recordOf(Bytes{}); }, "not a GIF stream"},
+    {"HeaderOnly", [] { auto g = tinyGif(true, 0); g.resize(19); return recordOf(g); }, "ends before its image"},
+    {"NoColourTable", [] { return recordOf(tinyGif(false, 0)); }, "colour table"},
+    {"IndexOutsideTable", [] { return recordOf(tinyGif(true, 3)); }, "outside the colour table"},
+    {"HugeScreen",
+     [] { auto g = tinyGif(true, 0); g[6] = g[7] = g[8] = g[9] = 0xFF; return recordOf(g); },
+     "too large"},
+    {"EmptyImage",
+     [] { auto g = tinyGif(true, 0); g[19 + 5] = 0; return recordOf(g); },
+     "image is empty"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, TGIFImageMalformed, testing::ValuesIn(MalformedRecords),
+                         [](const testing::TestParamInfo<Malformed>& info) { return info.param.name; });
+
+} // namespace
