@@ -1,6 +1,8 @@
 // Start-up cost of the real main window against a bare Qt window of the same
-// size, both measured in this run: time from process start to the first painted
-// frame, and peak resident memory. Prints the ratio and the difference.
+// size, measured in the same run: time from process start to the first painted
+// frame, and peak resident memory. Prints the ratio and the difference, and the
+// ratio against the bare window showing one line of text, since loading the font
+// database is a cost that any window with text pays and the bare one does not.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -93,6 +95,7 @@ double medianOf(const std::string& mode, double Sample::*field)
 } // namespace
 
 BENCHMARK_CAPTURE(startUp, bare_qt_window, std::string("bare"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(startUp, bare_window_with_text, std::string("text"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(startUp, frondivia_window, std::string("window"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv)
@@ -102,12 +105,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (samples["bare"].empty() || samples["window"].empty())
+    if (samples["bare"].empty() || samples["window"].empty() || samples["text"].empty())
         return 0;
     const double timeRatio = medianOf("window", &Sample::seconds) / medianOf("bare", &Sample::seconds);
     const double extraMiB = medianOf("window", &Sample::peakMiB) - medianOf("bare", &Sample::peakMiB);
     std::printf("\nstart-up to first frame: %.1f ms window vs %.1f ms bare, ratio %.2f (target at most 1.15)\n",
                 medianOf("window", &Sample::seconds) * 1e3, medianOf("bare", &Sample::seconds) * 1e3, timeRatio);
+    std::printf("against the bare window with one line of text: ratio %.2f\n",
+                medianOf("window", &Sample::seconds) / medianOf("text", &Sample::seconds));
     std::printf("peak memory: %.1f MiB window vs %.1f MiB bare, %+.1f MiB (target at most +8)\n",
                 medianOf("window", &Sample::peakMiB), medianOf("bare", &Sample::peakMiB), extraMiB);
     return 0;

@@ -1,7 +1,9 @@
-// startup_probe window|bare
+// startup_probe window|bare|text
 //
-// Starts either the program's real main window (built exactly as the program
-// builds it) or a bare Qt window of the same size, and exits as soon as that
+// Starts the program's real main window (built exactly as the program builds
+// it), a bare Qt window of the same size, or that bare window with one line of
+// text (the least any window that shows text pays: loading the font database),
+// and exits as soon as that
 // window has painted its first frame, printing the CLOCK_MONOTONIC time of that
 // moment in nanoseconds. The benchmark that runs it knows when it started it.
 #include "TApplication.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 
 #include <cstdio>
@@ -47,11 +50,14 @@ private:
 int main(int argc, char* argv[])
 {
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
     FirstPaint firstPaint;
-    if (bare) {
+    if (bare || text) {
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
         QWidget window;
+        QLabel line(QStringLiteral("Frondivia 1"), &window);
+        line.setVisible(text);
         window.setWindowTitle(QStringLiteral("Frondivia 1"));
         window.setGeometry(10, -1, 633, 454);
         window.installEventFilter(&firstPaint);
