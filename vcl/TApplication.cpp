@@ -26,7 +26,9 @@ void TApplication::Initialize()
 
 void TApplication::setTitle(const QString& title)
 {
-    QApplication::setApplicationDisplayName(title);
+    // Screen readers name the application after this. (A display name would also
+    // be appended to window captions, so it is left unset.)
+    QApplication::setApplicationName(title);
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form)
