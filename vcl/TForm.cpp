@@ -49,6 +49,7 @@ void TForm::Show()
         showMinimized();
         break;
     case wsNormal:
+        restoring_ = true; // fit the outer size once the frame is known
         showNormal();
         break;
     }
@@ -58,10 +59,22 @@ void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // Back from maximized, the window takes its own place and outer size again,
-    // now that its frame is known.
+    // once the window manager has given it its restored frame (see resizeEvent).
     if (event->type() == QEvent::WindowStateChange && isWindow() && windowState() == Qt::WindowNoState &&
-        bounds_.isValid())
+        bounds_.isValid()) {
+        restoring_ = true;
         applyBounds();
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (restoring_ && windowState() == Qt::WindowNoState && windowHandle() &&
+        windowHandle()->frameMargins() != QMargins()) {
+        restoring_ = false;
+        applyBounds();
+    }
 }
 
 TNotifyEvent TForm::MethodAddress(std::string_view)

@@ -58,6 +58,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     [[noreturn]] void failBinding(std::string_view name, std::string_view expected, QWidget* found) const;
@@ -67,4 +68,5 @@ private:
     TColor color_ = clBtnFace;
     TWindowState windowState_ = wsNormal;
     QRect bounds_;
+    bool restoring_ = false;
 };
