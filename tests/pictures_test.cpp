@@ -17,7 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -220,6 +220,7 @@ struct Page {
     int width, height;
 };
 const Page Pages[] = {{"left.gif", 320, 474}, {"right.gif", 320, 470}};
+void PrintTo(const Page& page, std::ostream* os) { *os << page.file; }
 
 class CommittedPicture : public testing::TestWithParam<Page> {};
 
@@ -258,6 +259,8 @@ struct Corruption {
     std::function<void(Bytes&)> apply;
     const char* fault;
 };
+
+void PrintTo(const Corruption& corruption, std::ostream* os) { *os << corruption.name; }
 
 class Gif87aLayoutCheck : public testing::TestWithParam<Corruption> {};
 
@@ -393,6 +396,90 @@ TEST(PictureLayout, LeftPageWhitePatchIsPureWhite)
     EXPECT_EQ(offWhite, 0);
 }
 
+// The drawing of each box's thing: a top-level group of its page's SVG.
+struct Thing {
+    const char* box; // or "signpost", which no box covers
+    const char* page;
+    const char* group;
+};
+const Thing Things[] = {
+    {"Edit1", "left", "owl"},          {"Edit2", "left", "berry-bush"},   {"Edit3", "left", "raccoon"},
+    {"Edit4", "left", "dormouse"},     {"Edit5", "left", "witch"},        {"Edit6", "right", "tree-face"},
+    {"Edit7", "right", "little-owl"},  {"Edit8", "right", "mushrooms"},   {"Edit9", "right", "marmot"},
+    {"Edit10", "right", "crow"},       {"Edit11", "right", "squirrel"},   {"Edit12", "right", "porcupine"},
+    {"Edit13", "right", "woodpecker"}, {"Edit14", "right", "acorns"},     {"signpost", "right", "signpost"},
+};
+
+bool haveRsvgConvert() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
+
+// Renders one thing of a page alone (every other top-level group hidden) on
+// a transparent ground.
+QImage renderOnly(const std::string& page, const std::string& group)
+{
+    const Bytes source = readFile(PicturesDir / (page + ".svg"));
+    std::string svg(source.begin(), source.end());
+    const std::string opening = "\n<g id=\"";
+    for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at + 1)) {
+        const std::size_t idStart = at + opening.size();
+        if (svg.substr(idStart, svg.find('"', idStart) - idStart) != group)
+            svg.insert(at + 3, " display=\"none\""); // after "\n<g"
+    }
+    const fs::path dir = fs::path(testing::TempDir()) / "frondivia-things";
+    fs::create_directories(dir);
+    const fs::path svgPath = dir / (page + ".svg"), pngPath = dir / (page + ".png");
+    std::ofstream(svgPath, std::ios::binary) << svg;
+    const std::string command = "rsvg-convert -o '" + pngPath.string() + "' '" + svgPath.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("failed: " + command);
+    QImage image(QString::fromStdString(pngPath.string()));
+    fs::remove_all(dir);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(PictureLayout, EveryThingIsDrawnAsANamedGroup)
+{
+    for (const Thing& thing : Things) {
+        const Bytes svg = readFile(PicturesDir / (std::string(thing.page) + ".svg"));
+        const std::string wanted = std::string("\n<g id=\"") + thing.group + "\"";
+        EXPECT_NE(std::string(svg.begin(), svg.end()).find(wanted), std::string::npos)
+            << thing.page << ".svg has no top-level group " << thing.group;
+    }
+}
+
+// The boxes hide whatever lies under them, so no thing may reach into a box's area.
+TEST(PictureLayout, ThingsStayClearOfEveryBox)
+{
+    if (!haveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin), so the pages cannot be rendered";
+    for (const Thing& thing : Things) {
+        const Pane& pane = paneOf(thing.page);
+        const QImage drawn = renderOnly(thing.page, thing.group);
+        ASSERT_EQ(drawn.width(), pane.pictureWidth);
+        ASSERT_EQ(drawn.height(), pane.pictureHeight);
+        const long pw = pane.window.width, ph = pane.window.height;
+        int paintedAnywhere = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                paintedAnywhere += qAlpha(drawn.pixel(x, y)) > 40;
+        EXPECT_GT(paintedAnywhere, 0) << thing.group << " draws nothing";
+        for (const Box& box : Boxes) {
+            if (box.pane != &pane)
+                continue;
+            int underBox = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    // Any picture pixel that overlaps the box's area at all.
+                    const bool under = (x + 1) * pw > (box.window.left - pane.window.left) * pane.pictureWidth &&
+                                       x * pw < (box.window.right() - pane.window.left) * pane.pictureWidth &&
+                                       (y + 1) * ph > box.window.top * pane.pictureHeight &&
+                                       y * ph < box.window.bottom() * pane.pictureHeight;
+                    underBox += under && qAlpha(drawn.pixel(x, y)) > 40;
+                }
+            EXPECT_EQ(underBox, 0) << thing.group << " reaches under " << box.name;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The tool reproduces the committed pictures.
 
@@ -401,7 +488,7 @@ TEST(MakeGifs, ReproducesTheCommittedPicturesByteForByte)
 #ifndef FRONDIVIA_GIF_WRITER
     GTEST_SKIP() << "gif87a_writer is not built here (giflib missing)";
 #else
-    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+    if (!haveRsvgConvert())
         GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin), so the pictures cannot be remade";
     const fs::path out = fs::path(testing::TempDir()) / "frondivia-make-gifs";
     fs::remove_all(out);
@@ -411,7 +498,8 @@ TEST(MakeGifs, ReproducesTheCommittedPicturesByteForByte)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const Page& page : Pages)
         EXPECT_TRUE(readFile(out / page.file) == readFile(PicturesDir / page.file))
-            << page.file << " differs from what make-gifs makes of its source";
+            << page.file << " differs from what make-gifs makes of its source (rerun make-gifs after changing "
+            << "an SVG; a different rsvg-convert or font version also changes the render)";
     fs::remove_all(out);
 #endif
 }
@@ -532,6 +620,8 @@ struct Malformed {
     std::function<Bytes()> make;
     const char* message;
 };
+
+void PrintTo(const Malformed& malformed, std::ostream* os) { *os << malformed.name; }
 
 class TGIFImageMalformed : public testing::TestWithParam<Malformed> {};
 

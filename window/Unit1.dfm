@@ -135,6 +135,7 @@ object Form1: TForm1
     Top = 0
     Width = 273
     Height = 361
+    Picture.Data = @TGIFImage('left.gif')
     Stretch = True
   end
   object Image2: TImage
@@ -142,6 +143,7 @@ object Form1: TForm1
     Top = 0
     Width = 305
     Height = 361
+    Picture.Data = @TGIFImage('right.gif')
     Stretch = True
   end
   object Label7: TLabel
