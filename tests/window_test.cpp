@@ -204,3 +204,54 @@ TEST_F(Window, MaximizingMovesAndScalesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The picture pixel that window point (x, y) of a stretched pane shows.
+QColor pictureAt(const TImage& pane, int x, int y)
+{
+    const QImage& picture = pane.Picture().image();
+    const int px = static_cast<int>(qint64(x - pane.x()) * picture.width() / pane.width());
+    const int py = static_cast<int>(qint64(y - pane.y()) * picture.height() / pane.height());
+    return picture.pixelColor(px, py);
+}
+
+TEST_F(Window, PanesShowTheirPicturesStretchedUnderTheWordList)
+{
+    ASSERT_EQ(form->Image1->Picture().image().size(), QSize(320, 474));
+    ASSERT_EQ(form->Image2->Picture().image().size(), QSize(320, 470));
+    const QImage shown = form->grab().toImage();
+    int compared = 0;
+    for (const TImage* pane : {form->Image1, form->Image2}) {
+        for (int y = pane->y(); y < pane->y() + pane->height(); y += 3) {
+            for (int x = pane->x(); x < pane->x() + pane->width(); x += 3) {
+                if (form->childAt(x, y) != pane)
+                    continue; // a box, label, frame or button covers the picture here
+                ASSERT_EQ(shown.pixelColor(x, y), pictureAt(*pane, x, y)) << "window point " << x << "," << y;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 15000) << "most of both panes is picture";
+    // The right pane, painted later, covers the column where the panes overlap.
+    EXPECT_EQ(form->childAt(288, 200), form->Image2);
+    // The word list covers the lowest rows of both panes across its width.
+    for (const QPoint p : {QPoint(60, 355), QPoint(300, 358), QPoint(540, 360)})
+        EXPECT_EQ(form->childAt(p), form->Label7) << p.x() << "," << p.y();
+    // The title and the exit button stand on the left page's white patch.
+    for (const QWidget* w : {static_cast<QWidget*>(form->Label3), static_cast<QWidget*>(form->Button3)})
+        for (const QPoint corner : {w->geometry().topLeft(), w->geometry().bottomRight()})
+            EXPECT_EQ(pictureAt(*form->Image1, corner.x(), corner.y()), QColor(Qt::white))
+                << w->objectName().toStdString() << " at " << corner.x() << "," << corner.y();
+}
+
+TEST_F(Window, EveryBoxLiesWhollyInsideItsPane)
+{
+    for (int n = 1; n <= 14; ++n) {
+        const TEdit* box = form->findChild<TEdit*>(QString("Edit%1").arg(n));
+        const TImage* pane = n <= 5 ? form->Image1 : form->Image2;
+        EXPECT_TRUE(pane->geometry().contains(box->geometry())) << "Edit" << n;
+    }
+}
+
+} // namespace

@@ -83,6 +83,7 @@ void changeFont(QWidget& widget, const std::function<void(QFont&)>& change)
 {
     QFont font = widget.font();
     change(font);
+    matchDescribedWidths(font);
     widget.setFont(font);
 }
 

@@ -1,6 +1,8 @@
 #include "Graphics.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -76,9 +78,21 @@ QString screenFontFamily(const QString& describedName)
 
 void applyFontHeight(QFont& font, int height)
 {
-    if (height < 0)
-        font.setPixelSize(-height);
-    else if (height > 0)
+    // Worked out in 64 bits: the most negative height has no positive int, and
+    // four times a large one overflows.
+    const std::int64_t wide = height;
+    if (wide < 0)
+        font.setPixelSize(static_cast<int>(std::min<std::int64_t>(-wide, INT_MAX)));
+    else if (wide > 0)
         // Sans serif faces spend about a fifth of the cell on internal leading.
-        font.setPixelSize(std::max(1, height * 4 / 5));
+        font.setPixelSize(static_cast<int>(std::max<std::int64_t>(1, wide * 4 / 5)));
+}
+
+void matchDescribedWidths(QFont& font)
+{
+    // At 24 pixels the old bitmap sans serif is narrower than its free stand-in,
+    // and layouts drawn for it leave only that much room (a title on a picture's
+    // white patch): condense the stand-in slightly to about the same widths.
+    const bool standIn = font.families().value(0) == QLatin1String("Liberation Sans");
+    font.setStretch(standIn && font.pixelSize() == 24 ? 92 : int(QFont::AnyStretch));
 }

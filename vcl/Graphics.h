@@ -55,3 +55,7 @@ QString screenFontFamily(const QString& describedName);
 // A described font height: negative is the character height in pixels, positive
 // the cell height (which includes the internal leading), 0 the default.
 void applyFontHeight(QFont& font, int height);
+
+// Brings a font whose family and size are both set to the widths its layout was
+// drawn with, where the stand-in family draws wider than the described one.
+void matchDescribedWidths(QFont& font);
