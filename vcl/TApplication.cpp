@@ -1,5 +1,8 @@
 #include "TApplication.h"
 
+#include <QDir>
+#include <QIcon>
+
 #include <cstdio>
 
 TApplication* Application = nullptr;
@@ -29,6 +32,20 @@ void TApplication::setTitle(const QString& title)
     // Screen readers name the application after this. (A display name would also
     // be appended to window captions, so it is left unset.)
     QApplication::setApplicationName(title);
+}
+
+void TApplication::setIconFrom(const QString& folder)
+{
+    QIcon icon;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        icon.addFile(dir.filePath(name));
+    QApplication::setWindowIcon(icon);
+}
+
+void TApplication::setDesktopFileName(const QString& name)
+{
+    QGuiApplication::setDesktopFileName(name);
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form)

@@ -24,6 +24,14 @@ public:
     // The name under which desktops and screen readers know the program.
     void setTitle(const QString& title);
 
+    // Takes the icon of every window from the images in a folder, one image per
+    // size (usually a resource folder built into the program).
+    void setIconFrom(const QString& folder);
+
+    // The desktop entry the program's windows belong to, by its name without
+    // ".desktop", so that desktops show the entry's name and icon for them.
+    void setDesktopFileName(const QString& name);
+
     // Creates a form of class F and sets reference to it. A form that cannot be
     // built reports why on standard error, and Run() then shows nothing.
     template <class F>
