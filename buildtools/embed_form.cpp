@@ -69,25 +69,17 @@ std::string expandPictures(const std::string& text, const std::string& pictureDi
     }
 }
 
-std::string cppLiteral(const std::string& text)
+// The text as an array of byte values: a single string literal this long is more
+// than compilers promise to take.
+std::string cppBytes(const std::string& text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n\"\n    \"";
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u >= 0x7f) {
-            char octal[5];
-            std::snprintf(octal, sizeof octal, "\\%03o", u);
-            out += octal;
-        } else {
-            out += c;
-        }
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += (i % 24 == 0) ? "\n    " : " ";
+        out += std::to_string(static_cast<unsigned char>(text[i]));
+        out += ',';
     }
-    return out + "\"";
+    return out;
 }
 
 } // namespace
@@ -103,9 +95,9 @@ int main(int argc, char** argv)
         std::ostringstream source;
         source << "// Made by embed_form from " << argv[1] << "; edit that file instead.\n"
                << "#include <string_view>\n\n"
+               << "namespace {\nconstexpr unsigned char text[] = {" << cppBytes(text) << "\n};\n}\n\n"
                << "std::string_view " << argv[3] << "()\n{\n"
-               << "    static constexpr char text[] =\n    " << cppLiteral(text) << ";\n"
-               << "    return {text, sizeof text - 1};\n}\n";
+               << "    return {reinterpret_cast<const char*>(text), sizeof text};\n}\n";
         std::ofstream out(argv[2], std::ios::binary);
         out << source.str();
         if (!out)

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -145,7 +146,7 @@ std::vector<Rgb> medianCut(std::vector<ColourCount> colours, std::size_t boxes)
             b += w * blue(colours[i].colour);
             n += w;
         }
-        means.push_back((Rgb(r / n + 0.5) << 16) | (Rgb(g / n + 0.5) << 8) | Rgb(b / n + 0.5));
+        means.push_back((Rgb(std::lround(r / n)) << 16) | (Rgb(std::lround(g / n)) << 8) | Rgb(std::lround(b / n)));
     }
     return means;
 }

@@ -225,6 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PictureCutShort",
                    withChildren("  object Image1: TImage\n    Picture.Data = {0954474946496D616765FF000000}\n  end\n"),
                    {"broken.dfm:8:", "Image1.Picture.Data"}},
+        // giflib gives no error code when the stream ends where the image data should begin.
+        BrokenCase{"PictureEndsBeforeItsImageData",
+                   withChildren("  object Image1: TImage\n    Picture.Data = {0954474946496D6167651D000000474946383961"
+                                "050009000000002C0000000000140808C08811A155003B}\n  end\n"),
+                   {"broken.dfm:8:", "Image1.Picture.Data", "cut short"}},
         BrokenCase{"OtherDotsPerInch", "object Form1: TTestForm\n  PixelsPerInch = 120\nend\n",
                    {"broken.dfm:2:", "PixelsPerInch", "96"}},
         BrokenCase{"DeepNesting",
@@ -236,6 +241,34 @@ INSTANTIATE_TEST_SUITE_P(
                    }(),
                    {"broken.dfm:", "nested too deeply"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+struct FontHeightCase {
+    const char* name;
+    const char* height;
+    int pixelSize;
+    friend void PrintTo(const FontHeightCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FontHeight : public ::testing::TestWithParam<FontHeightCase> {};
+
+// Negative heights are character heights, positive ones cell heights; the
+// extremes of a 32-bit number must neither overflow nor be refused by the font.
+TEST_P(FontHeight, GivesThePixelSize)
+{
+    const FontHeightCase& c = GetParam();
+    TTestForm form;
+    readForm(form, std::string("object Form1: TTestForm\n  Font.Height = ") + c.height + "\nend\n", "test.dfm");
+    EXPECT_EQ(form.font().pixelSize(), c.pixelSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontHeight,
+                         ::testing::Values(FontHeightCase{"CharacterHeight", "-16", 16},
+                                           FontHeightCase{"SmallestCharacterHeight", "-1", 1},
+                                           FontHeightCase{"CellHeight", "20", 16},
+                                           FontHeightCase{"SmallestCellHeight", "1", 1},
+                                           FontHeightCase{"MostNegative", "-2147483648", 2147483647},
+                                           FontHeightCase{"LargestCell", "2147483647", 1717986917}),
+                         [](const ::testing::TestParamInfo<FontHeightCase>& info) { return std::string(info.param.name); });
 
 TEST(FormBinding, NamesTheMissingOrMistypedPartAndTheExpectedClass)
 {

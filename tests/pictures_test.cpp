@@ -176,9 +176,10 @@ std::string gif87aFault(const Bytes& gif, int width, int height)
         return "background index is " + std::to_string(background);
     if (const int aspect = byte(); aspect != 0)
         return "aspect byte is " + std::to_string(aspect);
-    if (!have(256 * 3))
+    constexpr std::size_t tableSize = 256 * 3;
+    if (!have(tableSize))
         return "global colour table is cut short";
-    at += 256 * 3;
+    at += tableSize;
 
     if (!have(1))
         return "stream ends before the image";
@@ -469,10 +470,10 @@ TEST(PictureLayout, ThingsStayClearOfEveryBox)
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x) {
                     // Any picture pixel that overlaps the box's area at all.
-                    const bool under = (x + 1) * pw > (box.window.left - pane.window.left) * pane.pictureWidth &&
-                                       x * pw < (box.window.right() - pane.window.left) * pane.pictureWidth &&
-                                       (y + 1) * ph > box.window.top * pane.pictureHeight &&
-                                       y * ph < box.window.bottom() * pane.pictureHeight;
+                    const long sx = pane.pictureWidth, sy = pane.pictureHeight;
+                    const bool under = (x + 1) * pw > (box.window.left - pane.window.left) * sx &&
+                                       x * pw < (box.window.right() - pane.window.left) * sx &&
+                                       (y + 1) * ph > box.window.top * sy && y * ph < box.window.bottom() * sy;
                     underBox += under && qAlpha(drawn.pixel(x, y)) > 40;
                 }
             EXPECT_EQ(underBox, 0) << thing.group << " reaches under " << box.name;
@@ -641,7 +642,7 @@ Bytes pageRecord() { return TGIFImage::toRecord(readFile(PicturesDir / "left.gif
 Bytes withLength(Bytes record, std::uint32_t length)
 {
     for (int i = 0; i < 4; ++i)
-        record[std::size_t(10 + i)] = std::uint8_t(length >> (8 * i));
+        record[10 + std::size_t(i)] = std::uint8_t(length >> (8 * i));
     return record;
 }
 

@@ -2,14 +2,64 @@
 
 #include "FormReader.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define FRONDIVIA_HAVE_XCB 1
+#endif
+
+namespace {
+
+#ifdef FRONDIVIA_HAVE_XCB
+// An X11 window manager announces the size of a window's frame in a property of
+// the window, sometimes only after it has placed the window. Qt reads the new
+// size when asked but tells no widget; this tells the form to look again.
+class FramePropertyWatch : public QAbstractNativeEventFilter {
+public:
+    explicit FramePropertyWatch(TForm& form, std::function<void()> recheck)
+        : form_(form), recheck_(std::move(recheck))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (form_.windowHandle() && change->window == form_.windowHandle()->winId())
+            // Queued, so that Qt has taken in the change before the form looks.
+            QMetaObject::invokeMethod(&form_, recheck_, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    TForm& form_;
+    std::function<void()> recheck_;
+};
+#endif
+
+} // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setColor(clBtnFace);
+#ifdef FRONDIVIA_HAVE_XCB
+    if (QCoreApplication::instance()) {
+        frameWatch_ = std::make_unique<FramePropertyWatch>(*this, [this] { followFrame(); });
+        QCoreApplication::instance()->installNativeEventFilter(frameWatch_.get());
+    }
+#endif
 }
+
+TForm::~TForm() = default;
 
 void TForm::setCaption(const QString& caption)
 {
@@ -35,8 +85,21 @@ void TForm::applyBounds()
 {
     // The frame's size is known only once the window manager has framed the
     // window; until then the client area takes the whole outer size.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    setGeometry(bounds_.marginsRemoved(frame));
+    appliedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(bounds_.marginsRemoved(appliedFrame_));
+}
+
+void TForm::followFrame()
+{
+    // The window manager may tell the new frame's size after it has placed the
+    // window: place it again whenever the frame turns out other than assumed.
+    // Moves and resizes by the user leave the frame as it is, and stay.
+    constexpr int enough = 4;
+    if (fitting_ < enough && windowState() == Qt::WindowNoState && windowHandle() &&
+        windowHandle()->frameMargins() != appliedFrame_) {
+        ++fitting_;
+        applyBounds();
+    }
 }
 
 void TForm::Show()
@@ -49,7 +112,7 @@ void TForm::Show()
         showMinimized();
         break;
     case wsNormal:
-        restoring_ = true; // fit the outer size once the frame is known
+        fitting_ = 0; // fit the outer size once the frame is known
         showNormal();
         break;
     }
@@ -58,23 +121,24 @@ void TForm::Show()
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Back from maximized, the window takes its own place and outer size again,
-    // once the window manager has given it its restored frame (see resizeEvent).
+    // Back from maximized, the window takes its own place and outer size again.
     if (event->type() == QEvent::WindowStateChange && isWindow() && windowState() == Qt::WindowNoState &&
         bounds_.isValid()) {
-        restoring_ = true;
+        fitting_ = 0;
         applyBounds();
     }
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followFrame();
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (restoring_ && windowState() == Qt::WindowNoState && windowHandle() &&
-        windowHandle()->frameMargins() != QMargins()) {
-        restoring_ = false;
-        applyBounds();
-    }
+    followFrame();
 }
 
 TNotifyEvent TForm::MethodAddress(std::string_view)

@@ -4,9 +4,11 @@
 #include "Graphics.h"
 #include "TControl.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,7 @@ public:
     static constexpr std::string_view Class = "TForm";
 
     explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
 
     std::string_view ClassName() const override { return Class; }
 
@@ -58,15 +61,19 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     [[noreturn]] void failBinding(std::string_view name, std::string_view expected, QWidget* found) const;
     void applyBounds();
+    void followFrame();
 
     QString caption_;
     TColor color_ = clBtnFace;
     TWindowState windowState_ = wsNormal;
     QRect bounds_;
-    bool restoring_ = false;
+    QMargins appliedFrame_; // the frame assumed when the window was last placed
+    int fitting_ = 0;       // placements since the window was last shown or restored
+    std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;
 };

@@ -43,9 +43,17 @@ struct CloseGif {
 };
 using GifHandle = std::unique_ptr<GifFileType, CloseGif>;
 
+// giflib has no message for some failures: a stream cut short can leave the
+// error code unset, and GifErrorString() gives null for it.
+std::string gifReason(int code)
+{
+    const char* reason = GifErrorString(code);
+    return reason ? reason : "the GIF stream is cut short or malformed";
+}
+
 [[noreturn]] void failDecoding(const GifFileType* gif, const char* what)
 {
-    fail(std::string(what) + ": " + GifErrorString(gif->Error));
+    fail(std::string(what) + ": " + gifReason(gif->Error));
 }
 
 QRgb colourOf(const ColorMapObject& map, int index)
@@ -122,7 +130,7 @@ TGIFImage TGIFImage::fromStream(std::span<const std::uint8_t> data)
     int error = 0;
     GifHandle gif(DGifOpen(&reader, readFromMemory, &error));
     if (!gif)
-        fail(std::string("not a GIF stream: ") + GifErrorString(error));
+        fail("not a GIF stream: " + gifReason(error));
     if (gif->SWidth <= 0 || gif->SHeight <= 0)
         fail("the GIF logical screen is empty");
     if (long(gif->SWidth) * long(gif->SHeight) > MaxPixels)

@@ -7,8 +7,6 @@
 
 TForm1* Form1 = nullptr;
 
-using frondivia::AnswerKey;
-
 namespace {
 
 QString toQString(const std::string& text)

@@ -1,0 +1,296 @@
+// Soak run of the real main window on Qt's offscreen platform: rounds of random
+// typing and pasting into random answer boxes (random bytes, random lengths, now
+// and then a 1 MB paste), with "Verifica", "Ricomincia" and the author toggle
+// pressed at random, and the rules' invariants checked after every round. Also
+// times one check-and-repaint. Any broken invariant or memory that keeps growing
+// ends the run with a non-zero exit code.
+#include "AnswerKey.h"
+#include "Unit1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Rounds = 100000;
+constexpr int BaselineRound = 1000;  // memory is compared with its size after this many rounds
+constexpr int HugePasteEvery = 1000; // one 1 MB paste per this many rounds, the first before the baseline
+constexpr long AllowedGrowth = 1L << 20;
+constexpr std::uint32_t Seed = 20240613;
+
+bool failed = false;
+std::unique_ptr<TForm1> form; // the window stays up between the benchmarks, as in the program
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+class Soak {
+public:
+    explicit Soak(TForm1& form) : form_(form), boxes_(boxes(form)) {}
+
+    // Qt loads fonts and caches glyphs for each character the first time a box
+    // lays it out, and the allocator keeps room for the largest paste it has
+    // seen. Both happen once, so they are done before the rounds: every
+    // character of the Basic Multilingual Plane shown once, and a few 1 MB
+    // pastes. What memory the rounds then add is what they leave behind.
+    void warmUp()
+    {
+        TEdit& box = *boxes_[0];
+        QString shown;
+        for (char32_t c = 0x20; c < 0x10000; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            shown += QChar(static_cast<char16_t>(c));
+            if (shown.size() == 10) {
+                box.setText(shown);
+                box.repaint();
+                shown.clear();
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            paste(box, randomBytes(1 << 20));
+        form_.Button2->click();
+        QApplication::processEvents();
+    }
+
+    // One round; returns what broke, or nothing.
+    std::string round(int number)
+    {
+        TEdit& box = *boxes_[pick(0, 13)];
+        const int action = pick(0, 99);
+        if (number % HugePasteEvery == HugePasteEvery / 2)
+            paste(box, randomBytes(1 << 20));
+        else if (action < 20)
+            type(box, rightWordInAnyCase(box));
+        else if (action < 70)
+            type(box, randomBytes(pick(0, 24)));
+        else
+            paste(box, randomBytes(pick(0, 300)));
+
+        std::string broken = checkBoxes();
+        if (broken.empty() && pick(0, 2) == 0)
+            broken = pressVerifica();
+        if (broken.empty() && pick(0, 19) == 0)
+            broken = pressRicomincia();
+        if (broken.empty() && pick(0, 9) == 0)
+            broken = pressAutore();
+        return broken;
+    }
+
+private:
+    static std::array<TEdit*, frondivia::BoxCount> boxes(TForm1& form)
+    {
+        return {form.Edit1, form.Edit2, form.Edit3,  form.Edit4,  form.Edit5,  form.Edit6,  form.Edit7,
+                form.Edit8, form.Edit9, form.Edit10, form.Edit11, form.Edit12, form.Edit13, form.Edit14};
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    // Bytes of any value, read as UTF-8 as the desktop would hand them over:
+    // invalid sequences arrive as replacement characters, the rest as they are.
+    QString randomBytes(int length)
+    {
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(pick(0, 255));
+        return QString::fromUtf8(bytes);
+    }
+
+    // Right words matter too: without them the check would only ever empty boxes.
+    QString rightWordInAnyCase(const TEdit& box)
+    {
+        QString word;
+        for (const auto& row : frondivia::AnswerKey)
+            if (box.objectName() == QLatin1String(row.box.data(), static_cast<qsizetype>(row.box.size())))
+                word = QString::fromLatin1(row.expectedWord.data(), static_cast<qsizetype>(row.expectedWord.size()));
+        for (QChar& c : word)
+            if (pick(0, 1) == 0)
+                c = c.toLower();
+        return word;
+    }
+
+    static void type(TEdit& box, const QString& text)
+    {
+        box.setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&box, &release);
+        }
+    }
+
+    static void paste(TEdit& box, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        box.paste();
+    }
+
+    static bool isRight(const TEdit& box)
+    {
+        for (const auto& row : frondivia::AnswerKey)
+            if (box.objectName() == QLatin1String(row.box.data(), static_cast<qsizetype>(row.box.size())))
+                return box.Text() ==
+                       QLatin1String(row.expectedWord.data(), static_cast<qsizetype>(row.expectedWord.size()));
+        return false;
+    }
+
+    static std::string name(const TEdit* box) { return box->objectName().toStdString(); }
+
+    std::string checkBoxes() const
+    {
+        for (const TEdit* box : boxes_) {
+            const QString text = box->Text();
+            if (text.size() > 10)
+                return name(box) + " holds " + std::to_string(text.size()) + " characters";
+            if (text != text.toUpper())
+                return name(box) + " holds '" + text.toStdString() + "', not all capitals";
+        }
+        return {};
+    }
+
+    std::string pressVerifica()
+    {
+        std::array<QString, frondivia::BoxCount> before;
+        int right = 0;
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            before[i] = boxes_[i]->Text();
+            right += isRight(*boxes_[i]) ? 1 : 0;
+        }
+        form_.Button1->click();
+        if (form_.Label1->Caption() != QString::number(right))
+            return "score " + form_.Label1->Caption().toStdString() + " for " + std::to_string(right) + " right boxes";
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            const bool wasRight =
+                before[i] == QLatin1String(frondivia::AnswerKey[i].expectedWord.data(),
+                                           static_cast<qsizetype>(frondivia::AnswerKey[i].expectedWord.size()));
+            if (wasRight && boxes_[i]->Text() != before[i])
+                return "the right " + name(boxes_[i]) + " changed to '" + boxes_[i]->Text().toStdString() + "'";
+            if (!wasRight && !boxes_[i]->Text().isEmpty())
+                return "the wrong " + name(boxes_[i]) + " still holds '" + boxes_[i]->Text().toStdString() + "'";
+        }
+        return checkBoxes();
+    }
+
+    std::string pressRicomincia()
+    {
+        form_.Button2->click();
+        for (const TEdit* box : boxes_)
+            if (!box->Text().isEmpty())
+                return "after Ricomincia " + name(box) + " holds '" + box->Text().toStdString() + "'";
+        if (form_.Label1->Caption() != QLatin1String("0"))
+            return "after Ricomincia the score is " + form_.Label1->Caption().toStdString();
+        return {};
+    }
+
+    std::string pressAutore()
+    {
+        const bool shown = form_.Label4->Caption() == QLatin1String("Velastrino");
+        form_.Button4->click();
+        const bool nowShown = form_.Label4->Caption() == QLatin1String("Velastrino");
+        const QString expectedButton = nowShown ? QStringLiteral("Nascondi") : QStringLiteral("Autore");
+        if (nowShown == shown)
+            return "the author toggle did not toggle";
+        if (!nowShown && !form_.Label4->Caption().isEmpty())
+            return "the hidden author label shows '" + form_.Label4->Caption().toStdString() + "'";
+        if (form_.Button4->Caption() != expectedButton)
+            return "the author button says '" + form_.Button4->Caption().toStdString() + "'";
+        return {};
+    }
+
+    TForm1& form_;
+    std::array<TEdit*, frondivia::BoxCount> boxes_;
+    std::mt19937 random_{Seed};
+};
+
+void fail(benchmark::State& state, const std::string& what)
+{
+    failed = true;
+    std::fprintf(stderr, "soak: %s\n", what.c_str());
+    state.SkipWithError(what.c_str());
+}
+
+// One benchmark iteration is one round, so the reported time is the time per round.
+void soak(benchmark::State& state)
+{
+    Soak run(*form);
+    run.warmUp();
+    long baseline = 0;
+    int number = 0;
+    for (auto _ : state) {
+        const std::string broken = run.round(number);
+        if (!broken.empty()) {
+            fail(state, "round " + std::to_string(number) + ": " + broken);
+            break;
+        }
+        QApplication::processEvents(); // what the event loop does between two key presses
+        ++number;
+        if (number == BaselineRound)
+            baseline = residentBytes();
+    }
+    if (failed)
+        return;
+    const long growth = residentBytes() - baseline;
+    state.counters["rss_growth_KiB"] = static_cast<double>(growth) / 1024.0;
+    state.counters["rss_MiB"] = static_cast<double>(residentBytes()) / (1 << 20);
+    std::printf("soak: %d rounds, resident memory %.1f MiB after round %d, %+.1f KiB by the last (allowed +%ld KiB)\n",
+                number, static_cast<double>(baseline) / (1 << 20), BaselineRound, static_cast<double>(growth) / 1024.0,
+                AllowedGrowth / 1024);
+    if (growth > AllowedGrowth)
+        fail(state, "memory grew by " + std::to_string(growth) + " bytes after round " + std::to_string(BaselineRound));
+}
+BENCHMARK(soak)->Iterations(Rounds)->Unit(benchmark::kMicrosecond);
+
+// One "Verifica" with a mix of right and wrong boxes, and the window painted
+// afresh. Target: under 1 ms.
+void checkAndRepaint(benchmark::State& state)
+{
+    const auto& key = frondivia::AnswerKey;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Button2->click();
+        form->Edit1->setText(QString::fromLatin1(key[0].expectedWord.data(), qsizetype(key[0].expectedWord.size())));
+        form->Edit5->setText(QStringLiteral("strega"));
+        form->Edit11->setText(QStringLiteral("SCOIATTOL"));
+        state.ResumeTiming();
+        form->Button1->click();
+        form->repaint();
+    }
+    if (form->Label1->Caption() != QLatin1String("2"))
+        fail(state, "the check scored " + form->Label1->Caption().toStdString() + ", expected 2");
+}
+BENCHMARK(checkAndRepaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    form = std::make_unique<TForm1>();
+    form->Show();
+    QApplication::processEvents();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    form.reset();
+    return failed ? 1 : 0;
+}
