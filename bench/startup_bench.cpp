@@ -5,9 +5,9 @@
 // database is a cost that any window with text pays and the bare one does not.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,9 +94,18 @@ double medianOf(const std::string& mode, double Sample::*field)
 
 } // namespace
 
-BENCHMARK_CAPTURE(startUp, bare_qt_window, std::string("bare"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK_CAPTURE(startUp, bare_window_with_text, std::string("text"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK_CAPTURE(startUp, frondivia_window, std::string("window"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(startUp, bare_qt_window, std::string("bare"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(startUp, bare_window_with_text, std::string("text"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(startUp, frondivia_window, std::string("window"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 int main(int argc, char** argv)
 {

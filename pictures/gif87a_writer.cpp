@@ -36,9 +36,18 @@ constexpr std::size_t MaxFlatColours = 160;
 
 using Rgb = std::uint32_t; // 0x00RRGGBB
 
-int red(Rgb c) { return int(c >> 16) & 0xFF; }
-int green(Rgb c) { return int(c >> 8) & 0xFF; }
-int blue(Rgb c) { return int(c) & 0xFF; }
+int red(Rgb c)
+{
+    return int(c >> 16) & 0xFF;
+}
+int green(Rgb c)
+{
+    return int(c >> 8) & 0xFF;
+}
+int blue(Rgb c)
+{
+    return int(c) & 0xFF;
+}
 
 struct ColourCount {
     Rgb colour;
@@ -77,8 +86,7 @@ std::vector<Rgb> medianCut(std::vector<ColourCount> colours, std::size_t boxes)
     auto spread = [&](const Box& box, int& channel) {
         std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
         for (std::size_t i = box.begin; i < box.end; ++i) {
-            const std::array<int, 3> c{red(colours[i].colour), green(colours[i].colour),
-                                       blue(colours[i].colour)};
+            const std::array<int, 3> c{red(colours[i].colour), green(colours[i].colour), blue(colours[i].colour)};
             for (int k = 0; k < 3; ++k) {
                 lo[k] = std::min(lo[k], c[k]);
                 hi[k] = std::max(hi[k], c[k]);
@@ -280,8 +288,7 @@ int main(int argc, char** argv)
         out.write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
         if (!out.flush())
             throw std::runtime_error(std::string("cannot write ") + argv[2]);
-        std::cout << argv[2] << ": " << page.width() << " x " << page.height() << ", "
-                  << gif.size() << " bytes\n";
+        std::cout << argv[2] << ": " << page.width() << " x " << page.height() << ", " << gif.size() << " bytes\n";
     } catch (const std::exception& e) {
         std::cerr << "gif87a_writer: " << e.what() << '\n';
         return 1;

@@ -52,8 +52,8 @@ struct CheckResult {
 CheckResult checkAnswers(const BoxTexts& texts);
 
 struct ClearedAnswers {
-    BoxTexts texts;          // all empty
-    std::string scoreText;   // "0"
+    BoxTexts texts;        // all empty
+    std::string scoreText; // "0"
 };
 
 ClearedAnswers clearAnswers();

@@ -20,7 +20,7 @@ protected:
 
     std::array<TEdit*, 14> boxes() const
     {
-        return {form->Edit1, form->Edit2,  form->Edit3,  form->Edit4,  form->Edit5,  form->Edit6,  form->Edit7,
+        return {form->Edit1, form->Edit2, form->Edit3,  form->Edit4,  form->Edit5,  form->Edit6,  form->Edit7,
                 form->Edit8, form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->Edit14};
     }
 
@@ -71,17 +71,21 @@ TEST_P(Check, ShowsTheScoreAndEmptiesTheWrongBoxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Check,
-    ::testing::Values(
-        CheckCase{"AllEmpty", {}, "0", {}},
-        CheckCase{"FirstThreeRightRestWrongOrEmpty",
-                  {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}, {4, "GUFO"}, {9, "MARMOT"}, {14, "X"}},
-                  "3",
-                  {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}}},
-        CheckCase{"WordInTheWrongBox", {{1, "CIVETTA"}, {7, "CIVETTA"}}, "1", {{7, "CIVETTA"}}},
-        CheckCase{"LowerCaseTypedCountsAsCapitals", {{5, "strega"}, {10, "Corvo"}}, "2", {{5, "STREGA"}, {10, "CORVO"}}},
-        CheckCase{"SpacesAndPrefixesAreWrong", {{1, " GUFO"}, {2, "BACCHE "}, {3, "PROC"}}, "0", {}},
-        CheckCase{"LongestWordsFit", {{11, "scoiattolo"}, {12, "PORCOSPINO"}}, "2",
-                  {{11, "SCOIATTOLO"}, {12, "PORCOSPINO"}}}),
+    ::testing::Values(CheckCase{"AllEmpty", {}, "0", {}},
+                      CheckCase{"FirstThreeRightRestWrongOrEmpty",
+                                {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}, {4, "GUFO"}, {9, "MARMOT"}, {14, "X"}},
+                                "3",
+                                {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}}},
+                      CheckCase{"WordInTheWrongBox", {{1, "CIVETTA"}, {7, "CIVETTA"}}, "1", {{7, "CIVETTA"}}},
+                      CheckCase{"LowerCaseTypedCountsAsCapitals",
+                                {{5, "strega"}, {10, "Corvo"}},
+                                "2",
+                                {{5, "STREGA"}, {10, "CORVO"}}},
+                      CheckCase{"SpacesAndPrefixesAreWrong", {{1, " GUFO"}, {2, "BACCHE "}, {3, "PROC"}}, "0", {}},
+                      CheckCase{"LongestWordsFit",
+                                {{11, "scoiattolo"}, {12, "PORCOSPINO"}},
+                                "2",
+                                {{11, "SCOIATTOLO"}, {12, "PORCOSPINO"}}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, CheckWithAllRightKeepsEveryWordAndShows14NextToSu14)
@@ -168,4 +172,3 @@ TEST_F(Commands, HandlersMoveNoFocus)
 }
 
 } // namespace
-

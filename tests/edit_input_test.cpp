@@ -124,11 +124,11 @@ TEST_P(BoxInput, HoldsAtMostTenCapitals)
     EXPECT_EQ(box.Text(), input.held) << channel.name << " of '" << input.offered.toStdString() << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Channels, BoxInput, ::testing::Combine(::testing::ValuesIn(channels), ::testing::ValuesIn(inputs)),
-    [](const ::testing::TestParamInfo<BoxInput::ParamType>& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Channels, BoxInput,
+                         ::testing::Combine(::testing::ValuesIn(channels), ::testing::ValuesIn(inputs)),
+                         [](const ::testing::TestParamInfo<BoxInput::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 TEST(HugeInput, AMegabyteStaysTenCharactersByEveryChannel)
 {

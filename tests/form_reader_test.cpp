@@ -44,12 +44,12 @@ std::string withChildren(const std::string& children)
 }
 
 // A one-pixel GIF stream: screen 1x1, two-entry table, one image, LZW min code 2.
-const std::vector<std::uint8_t> tinyGif{
-    'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // header, screen, 2-entry table
-    0xFF, 0, 0, 0, 0, 255,                               // red, blue
-    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                     // image descriptor
-    2, 2, 0x44, 0x01, 0,                                 // LZW data: clear, 0, end
-    0x3B};
+const std::vector<std::uint8_t> tinyGif{'G',  'I', 'F',  '8',  '7', 'a', 1, 0, 1, 0,
+                                        0x80, 0,   0,                                // header, screen, 2-entry table
+                                        0xFF, 0,   0,    0,    0,   255,             // red, blue
+                                        0x2C, 0,   0,    0,    0,   1,   0, 1, 0, 0, // image descriptor
+                                        2,    2,   0x44, 0x01, 0,                    // LZW data: clear, 0, end
+                                        0x3B};
 
 std::string hex(const std::vector<std::uint8_t>& bytes)
 {
@@ -65,7 +65,8 @@ std::string hex(const std::vector<std::uint8_t>& bytes)
 TEST(FormReader, BuildsTheDescribedParts)
 {
     TTestForm form;
-    readForm(form, withChildren(R"(  object Label1: TLabel
+    readForm(form,
+             withChildren(R"(  object Label1: TLabel
     Left = 5
     Top = 6
     Caption = 'due'#13#10'righe, l''altra' +
@@ -101,7 +102,8 @@ TEST(FormReader, BuildsTheDescribedParts)
     Width = 10
     Height = 20
     Stretch = True
-    Picture.Data = {)" + hex(TGIFImage::toRecord(tinyGif)) + R"(}
+    Picture.Data = {)" + hex(TGIFImage::toRecord(tinyGif)) +
+                          R"(}
   end
   object Bevel1: TBevel
     Left = 8
@@ -182,42 +184,55 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenDescription,
     ::testing::Values(
         BrokenCase{"Empty", "", {"broken.dfm:1:", "end of the description"}},
-        BrokenCase{"UnknownClass", withChildren("  object Label1: TLabl\n  end\n"), {"broken.dfm:7:", "TLabl", "Label1"}},
-        BrokenCase{"UnknownProperty", withChildren(labelAt3 + "    Capton = 'x'\n  end\n"),
+        BrokenCase{
+            "UnknownClass", withChildren("  object Label1: TLabl\n  end\n"), {"broken.dfm:7:", "TLabl", "Label1"}},
+        BrokenCase{"UnknownProperty",
+                   withChildren(labelAt3 + "    Capton = 'x'\n  end\n"),
                    {"broken.dfm:8:", "Label1", "Capton"}},
         BrokenCase{"MisspeltHandler",
                    withChildren("  object Button1: TButton\n    OnClick = Clikced\n  end\n"),
                    {"broken.dfm:8:", "Button1.OnClick", "Clikced"}},
-        BrokenCase{"WrongKindOfValue", withChildren(labelAt3 + "    Caption = 12\n  end\n"),
+        BrokenCase{"WrongKindOfValue",
+                   withChildren(labelAt3 + "    Caption = 12\n  end\n"),
                    {"broken.dfm:8:", "Label1.Caption", "quoted text"}},
-        BrokenCase{"UnclosedText", withChildren(labelAt3 + "    Caption = 'x\n  end\n"), {"broken.dfm:8:", "not closed"}},
+        BrokenCase{
+            "UnclosedText", withChildren(labelAt3 + "    Caption = 'x\n  end\n"), {"broken.dfm:8:", "not closed"}},
         BrokenCase{"BadNumber", withChildren(labelAt3 + "    Left = 1.5\n  end\n"), {"broken.dfm:8:", "Left"}},
-        BrokenCase{"HugeNumber", withChildren(labelAt3 + "    Left = 99999999999\n  end\n"),
+        BrokenCase{"HugeNumber",
+                   withChildren(labelAt3 + "    Left = 99999999999\n  end\n"),
                    {"broken.dfm:8:", "Label1.Left", "out of range"}},
         BrokenCase{"UnknownEnum",
                    withChildren("  object Edit1: TEdit\n    CharCase = ecUpper\n  end\n"),
                    {"broken.dfm:8:", "Edit1.CharCase", "ecUpperCase"}},
-        BrokenCase{"UnknownColour", withChildren(labelAt3 + "    Font.Color = clPink\n  end\n"),
+        BrokenCase{"UnknownColour",
+                   withChildren(labelAt3 + "    Font.Color = clPink\n  end\n"),
                    {"broken.dfm:8:", "Label1.Font.Color", "clPink"}},
-        BrokenCase{"UnknownFontStyle", withChildren(labelAt3 + "    Font.Style = [fsHeavy]\n  end\n"),
+        BrokenCase{"UnknownFontStyle",
+                   withChildren(labelAt3 + "    Font.Style = [fsHeavy]\n  end\n"),
                    {"broken.dfm:8:", "fsHeavy"}},
-        BrokenCase{"NegativeWidth", withChildren(labelAt3 + "    Width = -3\n  end\n"), {"broken.dfm:8:", "Label1.Width"}},
-        BrokenCase{"PropertyTwice", withChildren(labelAt3 + "    Left = 1\n    Left = 2\n  end\n"),
+        BrokenCase{
+            "NegativeWidth", withChildren(labelAt3 + "    Width = -3\n  end\n"), {"broken.dfm:8:", "Label1.Width"}},
+        BrokenCase{"PropertyTwice",
+                   withChildren(labelAt3 + "    Left = 1\n    Left = 2\n  end\n"),
                    {"broken.dfm:9:", "Label1.Left", "twice"}},
         BrokenCase{"MissingEnd", withChildren(labelAt3), {"broken.dfm:", "no 'end'"}},
         BrokenCase{"TextAfterEnd", withChildren("") + "object Other: TTestForm\nend\n", {"broken.dfm:8:", "after"}},
         BrokenCase{"WrongRootClass", "object Form1: TForm1\nend\n", {"broken.dfm:1:", "TForm1", "TTestForm"}},
-        BrokenCase{"DuplicateName", withChildren(labelAt3 + "  end\n" + labelAt3 + "  end\n"),
+        BrokenCase{"DuplicateName",
+                   withChildren(labelAt3 + "  end\n" + labelAt3 + "  end\n"),
                    {"broken.dfm:9:", "Label1", "twice"}},
-        BrokenCase{"ControlInsideControl", withChildren(labelAt3 + labelAt3 + "  end\n  end\n"),
+        BrokenCase{"ControlInsideControl",
+                   withChildren(labelAt3 + labelAt3 + "  end\n  end\n"),
                    {"broken.dfm:8:", "cannot hold"}},
         BrokenCase{"SharedTabOrder",
                    withChildren("  object Edit1: TEdit\n    TabOrder = 0\n  end\n"
                                 "  object Edit2: TEdit\n    TabOrder = 0\n  end\n"),
                    {"broken.dfm", "Edit1", "Edit2", "TabOrder 0"}},
-        BrokenCase{"OddHexDigits", withChildren("  object Image1: TImage\n    Picture.Data = {ABC}\n  end\n"),
+        BrokenCase{"OddHexDigits",
+                   withChildren("  object Image1: TImage\n    Picture.Data = {ABC}\n  end\n"),
                    {"broken.dfm:8:", "hexadecimal"}},
-        BrokenCase{"UnclosedData", "object Form1: TTestForm\n  object Image1: TImage\n    Picture.Data = {AB\n",
+        BrokenCase{"UnclosedData",
+                   "object Form1: TTestForm\n  object Image1: TImage\n    Picture.Data = {AB\n",
                    {"broken.dfm:", "closing '}'"}},
         BrokenCase{"PictureOfUnknownClass",
                    withChildren("  object Image1: TImage\n    Picture.Data = {03414243}\n  end\n"),
@@ -230,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                    withChildren("  object Image1: TImage\n    Picture.Data = {0954474946496D6167651D000000474946383961"
                                 "050009000000002C0000000000140808C08811A155003B}\n  end\n"),
                    {"broken.dfm:8:", "Image1.Picture.Data", "cut short"}},
-        BrokenCase{"OtherDotsPerInch", "object Form1: TTestForm\n  PixelsPerInch = 120\nend\n",
+        BrokenCase{"OtherDotsPerInch",
+                   "object Form1: TTestForm\n  PixelsPerInch = 120\nend\n",
                    {"broken.dfm:2:", "PixelsPerInch", "96"}},
         BrokenCase{"DeepNesting",
                    [] {
@@ -261,14 +277,13 @@ TEST_P(FontHeight, GivesThePixelSize)
     EXPECT_EQ(form.font().pixelSize(), c.pixelSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FontHeight,
-                         ::testing::Values(FontHeightCase{"CharacterHeight", "-16", 16},
-                                           FontHeightCase{"SmallestCharacterHeight", "-1", 1},
-                                           FontHeightCase{"CellHeight", "20", 16},
-                                           FontHeightCase{"SmallestCellHeight", "1", 1},
-                                           FontHeightCase{"MostNegative", "-2147483648", 2147483647},
-                                           FontHeightCase{"LargestCell", "2147483647", 1717986917}),
-                         [](const ::testing::TestParamInfo<FontHeightCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FontHeight,
+    ::testing::Values(FontHeightCase{"CharacterHeight", "-16", 16}, FontHeightCase{"SmallestCharacterHeight", "-1", 1},
+                      FontHeightCase{"CellHeight", "20", 16}, FontHeightCase{"SmallestCellHeight", "1", 1},
+                      FontHeightCase{"MostNegative", "-2147483648", 2147483647},
+                      FontHeightCase{"LargestCell", "2147483647", 1717986917}),
+    [](const ::testing::TestParamInfo<FontHeightCase>& info) { return std::string(info.param.name); });
 
 TEST(FormBinding, NamesTheMissingOrMistypedPartAndTheExpectedClass)
 {

@@ -66,11 +66,11 @@ struct Box {
 
 // The answer boxes in the window.
 const Box Boxes[] = {
-    {"Edit1", &LeftPane, {192, 48, 89, 25}},   {"Edit2", &LeftPane, {176, 88, 89, 17}},
-    {"Edit3", &LeftPane, {184, 184, 89, 17}},  {"Edit4", &LeftPane, {40, 296, 89, 17}},
-    {"Edit5", &LeftPane, {168, 296, 89, 17}},  {"Edit6", &RightPane, {296, 48, 89, 33}},
-    {"Edit7", &RightPane, {400, 72, 89, 17}},  {"Edit8", &RightPane, {416, 136, 89, 17}},
-    {"Edit9", &RightPane, {296, 184, 89, 17}}, {"Edit10", &RightPane, {488, 208, 89, 17}},
+    {"Edit1", &LeftPane, {192, 48, 89, 25}},    {"Edit2", &LeftPane, {176, 88, 89, 17}},
+    {"Edit3", &LeftPane, {184, 184, 89, 17}},   {"Edit4", &LeftPane, {40, 296, 89, 17}},
+    {"Edit5", &LeftPane, {168, 296, 89, 17}},   {"Edit6", &RightPane, {296, 48, 89, 33}},
+    {"Edit7", &RightPane, {400, 72, 89, 17}},   {"Edit8", &RightPane, {416, 136, 89, 17}},
+    {"Edit9", &RightPane, {296, 184, 89, 17}},  {"Edit10", &RightPane, {488, 208, 89, 17}},
     {"Edit11", &RightPane, {376, 240, 89, 17}}, {"Edit12", &RightPane, {304, 288, 89, 17}},
     {"Edit13", &RightPane, {480, 280, 89, 25}}, {"Edit14", &RightPane, {376, 328, 89, 17}},
 };
@@ -105,7 +105,7 @@ bool pictureRectMeets(const Pane& pane, const Rect& r, const Rect& w)
 struct Tag {
     std::string name; // the box that hides it, or "signpost"
     std::string page;
-    Rect rect;        // picture pixels
+    Rect rect; // picture pixels
     std::string word;
 };
 
@@ -129,8 +129,8 @@ std::vector<Tag> readTags()
         if (fields.size() != 7)
             throw std::runtime_error("tags.csv row without 7 fields: " + line);
         const int left = std::stoi(fields[2]), top = std::stoi(fields[3]);
-        tags.push_back({fields[0], fields[1], {left, top, std::stoi(fields[4]) - left, std::stoi(fields[5]) - top},
-                        fields[6]});
+        tags.push_back(
+            {fields[0], fields[1], {left, top, std::stoi(fields[4]) - left, std::stoi(fields[5]) - top}, fields[6]});
     }
     return tags;
 }
@@ -221,7 +221,10 @@ struct Page {
     int width, height;
 };
 const Page Pages[] = {{"left.gif", 320, 474}, {"right.gif", 320, 470}};
-void PrintTo(const Page& page, std::ostream* os) { *os << page.file; }
+void PrintTo(const Page& page, std::ostream* os)
+{
+    *os << page.file;
+}
 
 class CommittedPicture : public testing::TestWithParam<Page> {};
 
@@ -239,8 +242,8 @@ TEST_P(CommittedPicture, DecodesToItsPageSizeAsQtReadsIt)
     ASSERT_EQ(picture.Height(), page.height);
     if (!QImageReader::supportedImageFormats().contains("gif"))
         GTEST_SKIP() << "Qt has no GIF reader here to compare with";
-    const QImage reference = QImage(QString::fromStdString((PicturesDir / page.file).string()))
-                                 .convertToFormat(QImage::Format_RGB32);
+    const QImage reference =
+        QImage(QString::fromStdString((PicturesDir / page.file).string())).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(reference.size(), picture.image().size());
     int differing = 0;
     for (int y = 0; y < page.height; ++y)
@@ -261,7 +264,10 @@ struct Corruption {
     const char* fault;
 };
 
-void PrintTo(const Corruption& corruption, std::ostream* os) { *os << corruption.name; }
+void PrintTo(const Corruption& corruption, std::ostream* os)
+{
+    *os << corruption.name;
+}
 
 class Gif87aLayoutCheck : public testing::TestWithParam<Corruption> {};
 
@@ -270,8 +276,7 @@ TEST_P(Gif87aLayoutCheck, RejectsCorruptedStream)
     Bytes gif = readFile(PicturesDir / "left.gif");
     ASSERT_EQ(gif87aFault(gif, 320, 474), "");
     GetParam().apply(gif);
-    EXPECT_NE(gif87aFault(gif, 320, 474).find(GetParam().fault), std::string::npos)
-        << gif87aFault(gif, 320, 474);
+    EXPECT_NE(gif87aFault(gif, 320, 474).find(GetParam().fault), std::string::npos) << gif87aFault(gif, 320, 474);
 }
 
 constexpr std::size_t ImageDescriptorAt = 13 + 768;
@@ -327,7 +332,8 @@ TEST(PictureLayout, EveryBoxHasOneTagWithItsWord)
 TEST(PictureLayout, EveryTagLiesWithinItsBoxArea)
 {
     for (const Tag& tag : readTags()) {
-        const auto box = std::find_if(std::begin(Boxes), std::end(Boxes), [&](const Box& b) { return tag.name == b.name; });
+        const auto box =
+            std::find_if(std::begin(Boxes), std::end(Boxes), [&](const Box& b) { return tag.name == b.name; });
         if (box == std::end(Boxes))
             continue; // the signpost's tag has no box
         EXPECT_EQ(tag.page, box->pane->page) << tag.name;
@@ -368,8 +374,8 @@ TEST(PictureLayout, EveryTagIsDrawnWhereTheTableSays)
                 for (int x = r.left; x < r.right(); ++x) {
                     const QRgb c = image.pixel(x, y);
                     const bool onEdge = x == r.left || x == r.right() - 1 || y == r.top || y == r.bottom() - 1;
-                    const bool onRing = !onEdge && (x == r.left + 1 || x == r.right() - 2 || y == r.top + 1 ||
-                                                    y == r.bottom() - 2);
+                    const bool onRing =
+                        !onEdge && (x == r.left + 1 || x == r.right() - 2 || y == r.top + 1 || y == r.bottom() - 2);
                     if (onEdge) {
                         ++edge;
                         darkEdge += qGray(c) < 80;
@@ -404,14 +410,17 @@ struct Thing {
     const char* group;
 };
 const Thing Things[] = {
-    {"Edit1", "left", "owl"},          {"Edit2", "left", "berry-bush"},   {"Edit3", "left", "raccoon"},
-    {"Edit4", "left", "dormouse"},     {"Edit5", "left", "witch"},        {"Edit6", "right", "tree-face"},
-    {"Edit7", "right", "little-owl"},  {"Edit8", "right", "mushrooms"},   {"Edit9", "right", "marmot"},
-    {"Edit10", "right", "crow"},       {"Edit11", "right", "squirrel"},   {"Edit12", "right", "porcupine"},
-    {"Edit13", "right", "woodpecker"}, {"Edit14", "right", "acorns"},     {"signpost", "right", "signpost"},
+    {"Edit1", "left", "owl"},          {"Edit2", "left", "berry-bush"}, {"Edit3", "left", "raccoon"},
+    {"Edit4", "left", "dormouse"},     {"Edit5", "left", "witch"},      {"Edit6", "right", "tree-face"},
+    {"Edit7", "right", "little-owl"},  {"Edit8", "right", "mushrooms"}, {"Edit9", "right", "marmot"},
+    {"Edit10", "right", "crow"},       {"Edit11", "right", "squirrel"}, {"Edit12", "right", "porcupine"},
+    {"Edit13", "right", "woodpecker"}, {"Edit14", "right", "acorns"},   {"signpost", "right", "signpost"},
 };
 
-bool haveRsvgConvert() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
+bool haveRsvgConvert()
+{
+    return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0;
+}
 
 // Renders one thing of a page alone (every other top-level group hidden) on
 // a transparent ground.
@@ -517,8 +526,8 @@ Bytes tinyGif(bool globalTable, std::uint8_t index)
         gif.insert(gif.end(), {0, 0, 0, 255, 255, 255});
     // Codes clear (4), the index, end (5), three bits each, least significant first.
     const unsigned bits = 4u | unsigned(index) << 3 | 5u << 6;
-    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 2, 2, std::uint8_t(bits), std::uint8_t(bits >> 8), 0,
-                           0x3B});
+    gif.insert(gif.end(),
+               {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 2, 2, std::uint8_t(bits), std::uint8_t(bits >> 8), 0, 0x3B});
     return gif;
 }
 
@@ -562,7 +571,10 @@ Bytes giflibGif(int sw, int sh, int left, int top, int width, int height, bool i
     return out;
 }
 
-QRgb rampColour(int index) { return qRgb(index, index, 255 - index); }
+QRgb rampColour(int index)
+{
+    return qRgb(index, index, 255 - index);
+}
 
 TEST(TGIFImage, RecordRoundTripsThroughToRecord)
 {
@@ -605,8 +617,7 @@ TEST(TGIFImage, PlacesImageAtItsOffsetAndClipsItToTheScreen)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const bool covered = x >= 2 && y >= 1;
-            EXPECT_EQ(picture.image().pixel(x, y), covered ? rampColour((y - 1) * 10) : rampColour(0))
-                << x << "," << y;
+            EXPECT_EQ(picture.image().pixel(x, y), covered ? rampColour((y - 1) * 10) : rampColour(0)) << x << "," << y;
         }
 }
 
@@ -622,7 +633,10 @@ struct Malformed {
     const char* message;
 };
 
-void PrintTo(const Malformed& malformed, std::ostream* os) { *os << malformed.name; }
+void PrintTo(const Malformed& malformed, std::ostream* os)
+{
+    *os << malformed.name;
+}
 
 class TGIFImageMalformed : public testing::TestWithParam<Malformed> {};
 
@@ -637,7 +651,10 @@ TEST_P(TGIFImageMalformed, ThrowsNamingTheProblem)
     }
 }
 
-Bytes pageRecord() { return TGIFImage::toRecord(readFile(PicturesDir / "left.gif")); }
+Bytes pageRecord()
+{
+    return TGIFImage::toRecord(readFile(PicturesDir / "left.gif"));
+}
 
 Bytes withLength(Bytes record, std::uint32_t length)
 {
@@ -646,32 +663,90 @@ Bytes withLength(Bytes record, std::uint32_t length)
     return record;
 }
 
-Bytes recordOf(const Bytes& gif) { return TGIFImage::toRecord(gif); }
+Bytes recordOf(const Bytes& gif)
+{
+    return TGIFImage::toRecord(gif);
+}
 
 const Malformed MalformedRecords[] = {
     {"Empty", [] { return Bytes{}; }, "record is empty"},
-    {"NameLength8", [] { auto r = pageRecord(); r[0] = 8; return r; }, "class name length is 8"},
-    {"OtherClass", [] { auto r = pageRecord(); r[1] = 'J'; return r; }, "class name is \"JGIFImage\""},
-    {"CutInHeader", [] { auto r = pageRecord(); r.resize(12); return r; }, "ends inside its header"},
-    {"LengthPastEnd", [] { auto r = pageRecord(); return withLength(r, std::uint32_t(r.size() - 14 + 1)); },
+    {"NameLength8",
+     [] {
+         auto r = pageRecord();
+         r[0] = 8;
+         return r;
+     },
+     "class name length is 8"},
+    {"OtherClass",
+     [] {
+         auto r = pageRecord();
+         r[1] = 'J';
+         return r;
+     },
+     "class name is \"JGIFImage\""},
+    {"CutInHeader",
+     [] {
+         auto r = pageRecord();
+         r.resize(12);
+         return r;
+     },
+     "ends inside its header"},
+    {"LengthPastEnd",
+     [] {
+         auto r = pageRecord();
+         return withLength(r, std::uint32_t(r.size() - 14 + 1));
+     },
      "runs past its end"},
     {"HugeLength", [] { return withLength(pageRecord(), 0xFFFFFFFFu); }, "runs past its end"},
-    {"BytesLeftOver", [] { auto r = pageRecord(); r.push_back(0x3B); return r; }, "1 bytes left over"},
-    {"TruncatedGif", [] { auto g = readFile(PicturesDir / "left.gif"); g.resize(g.size() / 2); return recordOf(g); },
+    {"BytesLeftOver",
+     [] {
+         auto r = pageRecord();
+         r.push_back(0x3B);
+         return r;
+     },
+     "1 bytes left over"},
+    {"TruncatedGif",
+     [] {
+         auto g = readFile(PicturesDir / "left.gif");
+         g.resize(g.size() / 2);
+         return recordOf(g);
+     },
      "cannot decode the GIF image data"},
-    {"NoTrailer", [] { auto g = readFile(PicturesDir / "left.gif"); g.pop_back(); return recordOf(g); },
+    {"NoTrailer",
+     [] {
+         auto g = readFile(PicturesDir / "left.gif");
+         g.pop_back();
+         return recordOf(g);
+     },
      "trailer"},
-    {"GarbageStream", [] { return recordOf(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}); },
+    {"GarbageStream",
+     [] {
+         return recordOf(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+     },
      "not a GIF stream"},
     {"EmptyStream", [] { return recordOf(Bytes{}); }, "not a GIF stream"},
-    {"HeaderOnly", [] { auto g = tinyGif(true, 0); g.resize(19); return recordOf(g); }, "ends before its image"},
+    {"HeaderOnly",
+     [] {
+         auto g = tinyGif(true, 0);
+         g.resize(19);
+         return recordOf(g);
+     },
+     "ends before its image"},
     {"NoColourTable", [] { return recordOf(tinyGif(false, 0)); }, "colour table"},
     {"IndexOutsideTable", [] { return recordOf(tinyGif(true, 3)); }, "outside the colour table"},
     {"HugeScreen",
-     [] { auto g = tinyGif(true, 0); g[6] = g[7] = g[8] = g[9] = 0xFF; return recordOf(g); },
+     [] {
+         auto g = tinyGif(true, 0);
+         g[6] = g[7] = g[8] = g[9] = 0xFF;
+         return recordOf(g);
+     },
      "too large"},
     {"EmptyImage",
-     [] { auto g = tinyGif(true, 0); g[19 + 5] = 0; return recordOf(g); },
+     [] {
+         auto g = tinyGif(true, 0);
+         g[19 + 5] = 0;
+         return recordOf(g);
+     },
      "image is empty"},
 };
 

@@ -63,30 +63,30 @@ TEST_P(CheckAnswers, ScoresAndMarksWrongBoxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckAnswers,
-    ::testing::Values(
-        CheckCase{"AllEmpty", BoxTexts{}, 0, boxesFrom(1, 14)},
-        CheckCase{"AllRight", rightAnswers(), 14, {}},
-        CheckCase{"FirstThreeRightRestEmpty",
-                  [] {
-                      BoxTexts t;
-                      t[0] = "GUFO";
-                      t[1] = "BACCHE";
-                      t[2] = "PROCIONE";
-                      return t;
-                  }(),
-                  3, boxesFrom(4, 14)},
-        CheckCase{"WordOfAnotherBox", rightExcept({{1, "CIVETTA"}}), 13, {1}},
-        CheckCase{"TwoWordsSwapped", rightExcept({{7, "GUFO"}, {1, "CIVETTA"}}), 12, {1, 7}},
-        CheckCase{"LeadingSpace", rightExcept({{1, " GUFO"}}), 13, {1}},
-        CheckCase{"TrailingSpace", rightExcept({{14, "GHIANDE "}}), 13, {14}},
-        CheckCase{"Prefix", rightExcept({{1, "GUF"}}), 13, {1}},
-        CheckCase{"Longer", rightExcept({{1, "GUFOO"}}), 13, {1}},
-        CheckCase{"LowerCase", rightExcept({{1, "gufo"}}), 13, {1}},
-        CheckCase{"MixedCase", rightExcept({{11, "Scoiattolo"}}), 13, {11}},
-        CheckCase{"EmbeddedNul", rightExcept({{1, std::string("GUFO\0", 5)}}), 13, {1}},
-        CheckCase{"EightBitLookalike", rightExcept({{6, "ALB\xC8RO"}}), 13, {6}},
-        CheckCase{"AllWrong", BoxTexts{"X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X"}, 0,
-                  boxesFrom(1, 14)}),
+    ::testing::Values(CheckCase{"AllEmpty", BoxTexts{}, 0, boxesFrom(1, 14)},
+                      CheckCase{"AllRight", rightAnswers(), 14, {}},
+                      CheckCase{"FirstThreeRightRestEmpty",
+                                [] {
+                                    BoxTexts t;
+                                    t[0] = "GUFO";
+                                    t[1] = "BACCHE";
+                                    t[2] = "PROCIONE";
+                                    return t;
+                                }(),
+                                3, boxesFrom(4, 14)},
+                      CheckCase{"WordOfAnotherBox", rightExcept({{1, "CIVETTA"}}), 13, {1}},
+                      CheckCase{"TwoWordsSwapped", rightExcept({{7, "GUFO"}, {1, "CIVETTA"}}), 12, {1, 7}},
+                      CheckCase{"LeadingSpace", rightExcept({{1, " GUFO"}}), 13, {1}},
+                      CheckCase{"TrailingSpace", rightExcept({{14, "GHIANDE "}}), 13, {14}},
+                      CheckCase{"Prefix", rightExcept({{1, "GUF"}}), 13, {1}},
+                      CheckCase{"Longer", rightExcept({{1, "GUFOO"}}), 13, {1}},
+                      CheckCase{"LowerCase", rightExcept({{1, "gufo"}}), 13, {1}},
+                      CheckCase{"MixedCase", rightExcept({{11, "Scoiattolo"}}), 13, {11}},
+                      CheckCase{"EmbeddedNul", rightExcept({{1, std::string("GUFO\0", 5)}}), 13, {1}},
+                      CheckCase{"EightBitLookalike", rightExcept({{6, "ALB\xC8RO"}}), 13, {6}},
+                      CheckCase{"AllWrong",
+                                BoxTexts{"X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X"}, 0,
+                                boxesFrom(1, 14)}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckAnswersTwice, SecondCheckWithoutTypingGivesTheSameScore)
@@ -128,9 +128,9 @@ TEST(AnswerKeyTable, RowsAreInOrderWithDistinctCapitalWordsThatFitABox)
         EXPECT_EQ(row.box, "Edit" + std::to_string(i + 1));
         EXPECT_GE(row.expectedWord.size(), 4u);
         EXPECT_LE(row.expectedWord.size(), 10u);
-        EXPECT_TRUE(std::all_of(row.expectedWord.begin(), row.expectedWord.end(),
-                                [](char c) { return c >= 'A' && c <= 'Z'; }))
-            << row.expectedWord;
+        EXPECT_TRUE(std::all_of(row.expectedWord.begin(), row.expectedWord.end(), [](char c) {
+            return c >= 'A' && c <= 'Z';
+        })) << row.expectedWord;
         words.insert(row.expectedWord);
     }
     EXPECT_EQ(words.size(), BoxCount);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QTest>
@@ -39,14 +40,14 @@ struct Placement {
 TEST_F(Window, FixedPartsAreAtTheirPlaceAndSize)
 {
     const Placement cases[] = {
-        {"Image1", {16, 0, 273, 361}},   {"Image2", {288, 0, 305, 361}},  {"Bevel5", {56, 352, 489, 33}},
-        {"Bevel4", {96, 392, 105, 33}},  {"Bevel2", {384, 392, 105, 33}}, {"Button3", {40, 96, 121, 57}},
-        {"Button4", {16, 392, 75, 33}},  {"Button1", {208, 392, 169, 33}}, {"Button2", {496, 392, 97, 33}},
-        {"Edit1", {192, 48, 89, 25}},    {"Edit2", {176, 88, 89, 17}},    {"Edit3", {184, 184, 89, 17}},
-        {"Edit4", {40, 296, 89, 17}},    {"Edit5", {168, 296, 89, 17}},   {"Edit6", {296, 48, 89, 33}},
-        {"Edit7", {400, 72, 89, 17}},    {"Edit8", {416, 136, 89, 17}},   {"Edit9", {296, 184, 89, 17}},
-        {"Edit10", {488, 208, 89, 17}},  {"Edit11", {376, 240, 89, 17}},  {"Edit12", {304, 288, 89, 17}},
-        {"Edit13", {480, 280, 89, 25}},  {"Edit14", {376, 328, 89, 17}},
+        {"Image1", {16, 0, 273, 361}},  {"Image2", {288, 0, 305, 361}},   {"Bevel5", {56, 352, 489, 33}},
+        {"Bevel4", {96, 392, 105, 33}}, {"Bevel2", {384, 392, 105, 33}},  {"Button3", {40, 96, 121, 57}},
+        {"Button4", {16, 392, 75, 33}}, {"Button1", {208, 392, 169, 33}}, {"Button2", {496, 392, 97, 33}},
+        {"Edit1", {192, 48, 89, 25}},   {"Edit2", {176, 88, 89, 17}},     {"Edit3", {184, 184, 89, 17}},
+        {"Edit4", {40, 296, 89, 17}},   {"Edit5", {168, 296, 89, 17}},    {"Edit6", {296, 48, 89, 33}},
+        {"Edit7", {400, 72, 89, 17}},   {"Edit8", {416, 136, 89, 17}},    {"Edit9", {296, 184, 89, 17}},
+        {"Edit10", {488, 208, 89, 17}}, {"Edit11", {376, 240, 89, 17}},   {"Edit12", {304, 288, 89, 17}},
+        {"Edit13", {480, 280, 89, 25}}, {"Edit14", {376, 328, 89, 17}},
     };
     for (const auto& c : cases) {
         const QWidget* widget = part<QWidget>(c.name);
@@ -124,9 +125,9 @@ TEST_F(Window, ButtonsHaveTheirCaptionsFontsAndNoDefault)
 TEST_F(Window, AnswerBoxesShareTheirSettings)
 {
     int number = 1;
-    for (TEdit* box : {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7,
-                       form->Edit8, form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13,
-                       form->Edit14}) {
+    for (TEdit* box :
+         {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7, form->Edit8,
+          form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->Edit14}) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(box->objectName(), QString("Edit%1").arg(number));
         EXPECT_EQ(box->accessibleName(), QString("Casella %1").arg(number));
@@ -188,7 +189,11 @@ TEST_F(Window, TabRunsThroughTheBoxesThenTheButtonsAndRoundAgain)
     QStringList expected;
     for (int i = 1; i <= 14; ++i)
         expected << QString("Edit%1").arg(i);
-    expected << "Button4" << "Button1" << "Button2" << "Button3" << "Edit1";
+    expected << "Button4"
+             << "Button1"
+             << "Button2"
+             << "Button3"
+             << "Edit1";
     EXPECT_EQ(visited, expected);
 }
 
@@ -252,6 +257,24 @@ TEST_F(Window, EveryBoxLiesWhollyInsideItsPane)
         const TImage* pane = n <= 5 ? form->Image1 : form->Image2;
         EXPECT_TRUE(pane->geometry().contains(box->geometry())) << "Edit" << n;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Window, ScreenReadersSeeAWindowNamedAfterItsCaption)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Frondivia 1");
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form->Edit6);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::EditableText);
+    EXPECT_EQ(box->text(QAccessible::Name), "Casella 6");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Button1)->text(QAccessible::Name), "Verifica");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label2)->text(QAccessible::Name), "su 14");
 }
 
 } // namespace

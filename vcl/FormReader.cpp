@@ -95,10 +95,8 @@ PropertyTable fontProperties()
          [](QWidget& w, const FormValue& v, Reading&) {
              changeFont(w, [&](QFont& f) { f.setFamilies({screenFontFamily(v.string())}); });
          }},
-        {"Font.Height",
-         [](QWidget& w, const FormValue& v, Reading&) {
-             changeFont(w, [&](QFont& f) { applyFontHeight(f, v.int32()); });
-         }},
+        {"Font.Height", [](QWidget& w, const FormValue& v,
+                           Reading&) { changeFont(w, [&](QFont& f) { applyFontHeight(f, v.int32()); }); }},
         {"Font.Style",
          [](QWidget& w, const FormValue& v, Reading&) {
              bool bold = false, italic = false, underline = false, strikeOut = false;
@@ -182,9 +180,8 @@ const std::map<std::string, ClassInfo, std::less<>>& controlClasses()
             {"Caption", on<TLabel>([](TLabel& l, const FormValue& v) { l.setCaption(v.string()); })},
             {"AutoSize", on<TLabel>([](TLabel& l, const FormValue& v) { l.setAutoSize(v.boolean()); })},
             {"Transparent", on<TLabel>([](TLabel& l, const FormValue& v) { l.setAutoFillBackground(!v.boolean()); })},
-            {"Color", on<TLabel>([](TLabel& l, const FormValue& v) {
-                 setPaletteColor(l, {QPalette::Window}, colorValue(v));
-             })},
+            {"Color",
+             on<TLabel>([](TLabel& l, const FormValue& v) { setPaletteColor(l, {QPalette::Window}, colorValue(v)); })},
         });
         c.emplace(TLabel::Class, ClassInfo{creator<TLabel>(), std::move(label)});
 
@@ -197,9 +194,8 @@ const std::map<std::string, ClassInfo, std::less<>>& controlClasses()
                  e.setCharCase(enumValue<TEditCharCase>(
                      v, {{"ecNormal", ecNormal}, {"ecUpperCase", ecUpperCase}, {"ecLowerCase", ecLowerCase}}));
              })},
-            {"Color", on<TEdit>([](TEdit& e, const FormValue& v) {
-                 setPaletteColor(e, {QPalette::Base}, colorValue(v));
-             })},
+            {"Color",
+             on<TEdit>([](TEdit& e, const FormValue& v) { setPaletteColor(e, {QPalette::Base}, colorValue(v)); })},
         });
         c.emplace(TEdit::Class, ClassInfo{creator<TEdit>(), std::move(edit)});
 
@@ -256,7 +252,8 @@ PropertyTable formProperties(FormBounds& bounds)
                  v, {{"wsNormal", wsNormal}, {"wsMinimized", wsMinimized}, {"wsMaximized", wsMaximized}}));
          })},
         // The layout is drawn for 96 dots per inch; Qt scales it for other screens.
-        {"PixelsPerInch", [](QWidget&, const FormValue& v, Reading&) {
+        {"PixelsPerInch",
+         [](QWidget&, const FormValue& v, Reading&) {
              if (v.int32() != 96)
                  throw FormError("only layouts made at 96 dots per inch are supported");
          }},

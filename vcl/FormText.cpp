@@ -279,7 +279,8 @@ private:
             const int high = hexDigit(text_[pos_]);
             const int low = pos_ + 1 < text_.size() ? hexDigit(text_[pos_ + 1]) : -1;
             if (high < 0 || low < 0)
-                fail("the data of '" + property + "' must be pairs of hexadecimal digits, found " + printable(text_[pos_]));
+                fail("the data of '" + property + "' must be pairs of hexadecimal digits, found " +
+                     printable(text_[pos_]));
             bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
             pos_ += 2;
         }

@@ -13,14 +13,17 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 22> namedColors{{
-    {"clBlack", clBlack},       {"clMaroon", clMaroon},     {"clGreen", clGreen},
-    {"clOlive", clOlive},       {"clNavy", clNavy},         {"clPurple", clPurple},
-    {"clTeal", clTeal},         {"clGray", clGray},         {"clSilver", clSilver},
-    {"clRed", clRed},           {"clLime", clLime},         {"clYellow", clYellow},
-    {"clBlue", clBlue},         {"clFuchsia", clFuchsia},   {"clAqua", clAqua},
-    {"clWhite", clWhite},       {"clWindow", clWindow},     {"clWindowText", clWindowText},
-    {"clBtnFace", clBtnFace},   {"clBtnShadow", clBtnShadow}, {"clBtnText", clBtnText},
-    {"clBtnHighlight", clBtnHighlight},
+    {"clBlack", clBlack},     {"clMaroon", clMaroon},
+    {"clGreen", clGreen},     {"clOlive", clOlive},
+    {"clNavy", clNavy},       {"clPurple", clPurple},
+    {"clTeal", clTeal},       {"clGray", clGray},
+    {"clSilver", clSilver},   {"clRed", clRed},
+    {"clLime", clLime},       {"clYellow", clYellow},
+    {"clBlue", clBlue},       {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},       {"clWhite", clWhite},
+    {"clWindow", clWindow},   {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
+    {"clBtnText", clBtnText}, {"clBtnHighlight", clBtnHighlight},
 }};
 
 // Which palette entry stands for each system colour we know.
@@ -66,7 +69,8 @@ QColor toQColor(TColor color, const QPalette& system)
     if (const auto role = systemRole(color))
         return system.color(QPalette::Active, *role);
     const auto bgr = static_cast<std::uint32_t>(color);
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 QString screenFontFamily(const QString& describedName)

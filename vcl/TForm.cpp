@@ -3,6 +3,7 @@
 #include "FormReader.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
@@ -20,10 +21,8 @@ namespace {
 // size when asked but tells no widget; this tells the form to look again.
 class FramePropertyWatch : public QAbstractNativeEventFilter {
 public:
-    explicit FramePropertyWatch(TForm& form, std::function<void()> recheck)
-        : form_(form), recheck_(std::move(recheck))
-    {
-    }
+    explicit FramePropertyWatch(TForm& form, std::function<void()> recheck) : form_(form), recheck_(std::move(recheck))
+    {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -45,12 +44,24 @@ private:
 };
 #endif
 
+// Screen readers present a form as a window of its own (frame), not as a
+// filler: a plain QWidget would be one.
+QAccessibleInterface* accessibleForm(const QString&, QObject* object)
+{
+    auto* form = dynamic_cast<TForm*>(object);
+    if (form && form->isWindow())
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setColor(clBtnFace);
+    static const bool accessibleFormsKnown = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(accessibleFormsKnown);
 #ifdef FRONDIVIA_HAVE_XCB
     if (QCoreApplication::instance()) {
         frameWatch_ = std::make_unique<FramePropertyWatch>(*this, [this] { followFrame(); });

@@ -56,8 +56,7 @@ const QPixmap& TImage::scaledPicture(qreal devicePixelRatio)
     else if (devicePixelRatio == 1.0)
         cache_ = QPixmap::fromImage(stretchNearest(picture_.image(), device));
     else // on a scaled screen, filter smoothly rather than show blocky pixels
-        cache_ = QPixmap::fromImage(
-            picture_.image().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        cache_ = QPixmap::fromImage(picture_.image().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     cache_.setDevicePixelRatio(devicePixelRatio);
     return cache_;
 }
