@@ -152,4 +152,16 @@ TEST(EleventhCharacter, IsRefusedInEveryBox)
     }
 }
 
+TEST(KeysWithAlt, TypeNothingIntoABox)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit2;
+    QTest::keyClicks(&box, "ba");
+    for (const char c : {'v', 'r', 'a', 'e'})
+        QTest::keyClick(&box, c, Qt::AltModifier);
+    EXPECT_EQ(box.Text(), "BA");
+    QTest::keyClicks(&box, "cche");
+    EXPECT_EQ(box.Text(), "BACCHE") << "plain keys still type";
+}
+
 } // namespace

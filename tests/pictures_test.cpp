@@ -176,7 +176,7 @@ std::string gif87aFault(const Bytes& gif, int width, int height)
         return "background index is " + std::to_string(background);
     if (const int aspect = byte(); aspect != 0)
         return "aspect byte is " + std::to_string(aspect);
-    constexpr std::size_t tableSize = 256 * 3;
+    constexpr std::size_t tableSize = std::size_t{256} * 3;
     if (!have(tableSize))
         return "global colour table is cut short";
     at += tableSize;

@@ -1,5 +1,6 @@
 #include "TEdit.h"
 
+#include <QKeyEvent>
 #include <QValidator>
 
 namespace {
@@ -43,6 +44,17 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // Text set by other routes (QLineEdit::setText, assistive technology) is
     // brought into line as soon as it lands.
     connect(this, &QLineEdit::textChanged, this, [this] { enforceRules(); });
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Alt with a key is a command, never text: the box types nothing for it and
+    // lets the window have it.
+    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TEdit::setText(const QString& text)

@@ -36,6 +36,9 @@ public:
     // What the box holds when offered the given text.
     QString admissible(const QString& offered) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void enforceRules();
 

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -73,6 +74,15 @@ void paintImage(GifFileType* gif, QImage& screen)
     if (desc.Width <= 0 || desc.Height <= 0)
         fail("the GIF image is empty");
 
+    // The colour of every pixel value, looked up once rather than per pixel.
+    std::array<QRgb, 256> colours{};
+    for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
+        colours[std::size_t(i)] = colourOf(*map, i);
+
+    // The part of each row that lies on the screen.
+    const int firstX = std::max(0, -desc.Left);
+    const int endX = std::min(desc.Width, screen.width() - desc.Left);
+
     static constexpr int InterlacedStart[] = {0, 4, 2, 1};
     static constexpr int InterlacedStep[] = {8, 8, 4, 2};
     const int passes = desc.Interlace ? 4 : 1;
@@ -83,18 +93,16 @@ void paintImage(GifFileType* gif, QImage& screen)
         for (int y = start; y < desc.Height; y += step) {
             if (DGifGetLine(gif, row.data(), desc.Width) == GIF_ERROR)
                 failDecoding(gif, "cannot decode the GIF image data");
+            for (const GifPixelType value : row)
+                if (value >= map->ColorCount)
+                    fail("pixel value " + std::to_string(value) + " lies outside the colour table of " +
+                         std::to_string(map->ColorCount) + " entries");
             const int screenY = desc.Top + y;
-            if (screenY >= screen.height())
+            if (screenY < 0 || screenY >= screen.height())
                 continue;
             auto* line = reinterpret_cast<QRgb*>(screen.scanLine(screenY));
-            for (int x = 0; x < desc.Width; ++x) {
-                if (row[std::size_t(x)] >= map->ColorCount)
-                    fail("pixel value " + std::to_string(row[std::size_t(x)]) + " lies outside the colour table of " +
-                         std::to_string(map->ColorCount) + " entries");
-                const int screenX = desc.Left + x;
-                if (screenX < screen.width())
-                    line[screenX] = colourOf(*map, row[std::size_t(x)]);
-            }
+            for (int x = firstX; x < endX; ++x)
+                line[desc.Left + x] = colours[row[std::size_t(x)]];
         }
     }
 }

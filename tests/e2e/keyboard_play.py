@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""Plays a whole game of Frondivia with the keyboard alone, at scale 1 and at
+scale 2, and follows it as a screen reader does.
+
+run-e2e starts this script inside a D-Bus session of its own. Once the
+program's window has the focus, the player only presses keys (xdotool, through
+the X server): Tab and Shift+Tab from control to control, letters into the
+answer boxes, Space and Enter on the buttons. Everything is read back over
+AT-SPI: which control has the focus, what each box holds, the score, the
+author, and the announcements the program sends when the score changes. While
+the boxes are empty a screenshot shows whether each box hides its name tag.
+
+Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA keyboard_play.py
+Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
+import (for the screenshot) is not installed.
+"""
+
+import shutil
+import sys
+
+from announcements import Announcements
+from harness import (BOXES, BUTTONS, CAPTION, WORDS, Failure, Program, describe_difference, game, open_window,
+                     run_scenarios, wait_for)
+from name_tags import uncovered_tags
+
+# Room for the maximized window at scale 2: 633x454 window units are 1266x908 pixels.
+SCREEN_SIZE = (1600, 1000)
+
+# Where Tab takes the focus, from the first box on; Tab after the last goes back to the first.
+TAB_ORDER = [f"Casella {n}" for n in range(1, 15)] + ["Autore", "Verifica", "Ricomincia", "Esci"]
+
+# The game: box number, what the player types, what the box then shows.
+ANSWERS = [
+    (1, "gufo", "GUFO"),
+    (2, "bacche", "BACCHE"),
+    (3, "procioni", "PROCIONI"),      # wrong
+    (4, "ghiro", "GHIRO"),
+    (5, "", ""),                      # left empty
+    (6, "albero", "ALBERO"),
+    (7, "civetta", "CIVETTA"),
+    (8, "fungo", "FUNGO"),            # wrong
+    (9, "marmotta", "MARMOTTA"),
+    (10, "corvo", "CORVO"),
+    (11, "scoiattolo", "SCOIATTOLO"),  # full: ten letters
+    (12, "porcospini", "PORCOSPINI"),  # wrong
+    (13, "picchio", "PICCHIO"),
+    (14, "ghiande", "GHIANDE"),
+]
+
+# Keys that press no button when the focus is in a box: there is no default
+# button (Enter), no cancel button (Escape) and no accelerator (Alt with a
+# caption's first letter). They are pressed in a full box, where a letter
+# cannot go in either.
+KEYS_IN_A_BOX = [
+    ("Return", "Enter"),
+    ("KP_Enter", "Enter on the keypad"),
+    ("Escape", "Escape"),
+    ("alt+v", "Alt+V"),
+    ("alt+r", "Alt+R"),
+    ("alt+a", "Alt+A"),
+    ("alt+e", "Alt+E"),
+]
+FULL_BOX = 11
+
+
+class Keyboard:
+    """The player's keys, and the focus as a screen reader follows it."""
+
+    def __init__(self, screen):
+        self.screen = screen
+        self.desktop = screen.desktop
+
+    def press(self, keys):
+        self.desktop.x("xdotool", "key", keys)
+
+    def type(self, text):
+        self.desktop.x("xdotool", "type", "--delay", "20", "--", text)
+
+    def focus(self):
+        """Name of the control holding the focus (", " between several)."""
+        names = [self.screen.name(control) for control in self.screen.controls if self.screen.focused(control)]
+        return ", ".join(names) if names else "nothing"
+
+    def wait_for_focus(self, name, after):
+        wait_for(f"after {after}, the focus should be on {name!r}",
+                 lambda: (self.focus() == name, f"on {self.focus()!r}"))
+
+    def move(self, keys, name):
+        """Presses keys that move the focus to the control called name. Once the
+        focus has moved, every key sent before has been handled too."""
+        self.press(keys)
+        self.wait_for_focus(name, keys)
+
+    def walk(self, keys, names):
+        for name in names:
+            self.move(keys, name)
+
+    def walk_to(self, keys, start, name):
+        """Moves along the Tab order (keys Tab or shift+Tab) from start to name."""
+        step = 1 if keys == "Tab" else -1
+        at = TAB_ORDER.index(start)
+        path = []
+        while TAB_ORDER[at] != name:
+            at = (at + step) % len(TAB_ORDER)
+            path.append(TAB_ORDER[at])
+        self.walk(keys, path)
+
+
+def screen_reader_view(screen, findings):
+    """What a screen reader finds on the program's first moment: the application and
+    its window named by the title, each box and button by what it is for."""
+    with findings.noted():
+        if screen.name(screen.app) != CAPTION:
+            raise Failure(f"over AT-SPI the application is named {screen.name(screen.app)!r}, expected {CAPTION!r}")
+    with findings.noted():
+        role = screen.window.getRoleName()
+        print(f"  the window reads as role {role!r}, named {screen.name(screen.window)!r}")
+        if screen.window.getRole() not in (screen.pyatspi.ROLE_FRAME, screen.pyatspi.ROLE_WINDOW):
+            raise Failure(f"over AT-SPI the window has the role {role!r}, expected 'frame' or 'window'")
+    with findings.noted():
+        wrong = [f"Casella {n} reads {screen.name(box)!r} holding {screen.text(box)!r}"
+                 for n, box in enumerate(screen.boxes, start=1)
+                 if screen.name(box) != f"Casella {n}" or screen.text(box) != ""]
+        wrong += [f"the {command} button reads {screen.name(screen.buttons[command])!r}, expected {caption!r}"
+                  for command, (caption, _) in BUTTONS.items() if screen.name(screen.buttons[command]) != caption]
+        wrong += [f"the {role} label reads {screen.name(screen.labels[role])!r}, expected {text!r}"
+                  for role, text in (("score", "0"), ("total", "su 14")) if screen.name(screen.labels[role]) != text]
+        if wrong:
+            raise Failure("at start, over AT-SPI: " + "; ".join(wrong))
+
+
+def press_button(keyboard, screen, announcements, key, expected, score_changes):
+    """Presses the focused button with key and waits for the expected game; when
+    the score changes, also for the program to announce it."""
+    before = screen.state()
+    if before == expected:
+        raise Failure(f"test mistake: pressing {keyboard.focus()!r} must change something observable")
+    announcements.forget()
+    caption = keyboard.focus()
+    keyboard.press(key)
+    wait_for(f"after {key} on {caption!r}, the window",
+             lambda: (screen.state() == expected, describe_difference(screen.state(), expected)))
+    if score_changes:
+        kind = announcements.wait_for_text(f"after {key} on {caption!r}, the score label",
+                                           screen.labels["score"], expected["score"])
+        print(f"  the score {expected['score']} was announced ({kind})")
+
+
+def keyboard_game(desktop, binary, findings, scale):
+    with Announcements() as announcements, Program(desktop, binary, findings, scale=scale) as program:
+        screen = open_window(program)
+        screen_reader_view(screen, findings)
+        keyboard = Keyboard(screen)
+
+        # The one use of the window manager: give the window the keyboard focus.
+        desktop.x("xdotool", "windowactivate", "--sync", program.window)
+        keyboard.wait_for_focus("Casella 1", "the window took the focus")
+
+        # The whole Tab order forward up to the last button...
+        keyboard.walk("Tab", TAB_ORDER[1:])
+        # ...where, with every box empty, each box hides its name tag.
+        with findings.noted():
+            client = program.client_rect()
+            faults = uncovered_tags(desktop, client[:2], scale,
+                                    {f"Edit{n}": place for n, (_, place) in enumerate(BOXES, start=1)})
+            if faults:
+                raise Failure(f"at scale {scale}: " + "; ".join(faults))
+        # Round again, and all the way back with Shift+Tab.
+        keyboard.walk("Tab", TAB_ORDER[:1])
+        keyboard.walk("shift+Tab", list(reversed(TAB_ORDER)))
+
+        # Fill the boxes, going on with Tab.
+        shown = [""] * 14
+        for n, typed, expected in ANSWERS:
+            if typed:
+                keyboard.type(typed)
+            following = TAB_ORDER[n]
+            keyboard.move("Tab", following)
+            shown[n - 1] = expected
+            if screen.text(screen.boxes[n - 1]) != expected:
+                raise Failure(f"typing {typed!r} into Casella {n} shows {screen.text(screen.boxes[n - 1])!r}, "
+                              f"expected {expected!r}")
+            if n == FULL_BOX:
+                keyboard.move("shift+Tab", f"Casella {n}")
+                keys_press_no_button(keyboard, screen, program, game(shown), n)
+                keyboard.move("Tab", following)
+
+        # "Verifica", reached with Tab and pressed with Space: the wrong boxes are emptied.
+        keyboard.walk_to("Tab", TAB_ORDER[14], "Verifica")
+        kept = [text if text == word else "" for text, word in zip(shown, WORDS)]
+        right = sum(1 for text in kept if text)
+        press_button(keyboard, screen, announcements, "space", game(kept, score=str(right)), score_changes=True)
+
+        # Back with Shift+Tab to each emptied box, to write it right.
+        at = "Verifica"
+        for n in range(14, 0, -1):
+            if not kept[n - 1]:
+                keyboard.walk_to("shift+Tab", at, f"Casella {n}")
+                at = f"Casella {n}"
+                keyboard.type(WORDS[n - 1].lower())
+                wait_for(f"typing {WORDS[n - 1].lower()!r} into Casella {n}",
+                         lambda n=n: (screen.text(screen.boxes[n - 1]) == WORDS[n - 1],
+                                      repr(screen.text(screen.boxes[n - 1]))))
+        keyboard.walk_to("Tab", at, "Verifica")
+        press_button(keyboard, screen, announcements, "Return", game(WORDS, score="14"), score_changes=True)
+
+        keyboard.move("Tab", "Ricomincia")
+        press_button(keyboard, screen, announcements, "space", game([""] * 14), score_changes=True)
+
+        keyboard.walk("shift+Tab", ["Verifica", "Autore"])
+        press_button(keyboard, screen, announcements, "Return", game([""] * 14, author_shown=True),
+                     score_changes=False)
+        keyboard.wait_for_focus("Nascondi", "pressing 'Autore' (the button takes its new caption)")
+        press_button(keyboard, screen, announcements, "Return", game([""] * 14), score_changes=False)
+
+        keyboard.walk("Tab", ["Verifica", "Ricomincia", "Esci"])
+        keyboard.press("space")
+        program.wait_for_exit('Space on "Esci"')
+
+
+def keys_press_no_button(keyboard, screen, program, expected, n):
+    """Presses each key of KEYS_IN_A_BOX in box n; none may change the game or the focus."""
+    box = f"Casella {n}"
+    following = TAB_ORDER[n]
+    kept, wrong = ([text for text, word in zip(expected["boxes"], WORDS) if text == word],
+                   [text for text, word in zip(expected["boxes"], WORDS) if text and text != word])
+    if not (kept and wrong and len(expected["boxes"][n - 1]) == 10):
+        raise Failure("test mistake: a button pressed here must show, and the box must be full")
+    for keys, what in KEYS_IN_A_BOX:
+        keyboard.press("End")  # the focus came by Shift+Tab, which selects all: leave the caret after it
+        keyboard.press(keys)
+        # Tab after the key: once the focus has moved on, the key has been handled.
+        keyboard.press("Tab")
+        wait_for(f"after {what} in {box} and then Tab, the focus should be on {following!r}",
+                 lambda: (program.process.poll() is not None or keyboard.focus() == following,
+                          f"on {keyboard.focus()!r}"))
+        if program.process.poll() is not None:
+            raise Failure(f"{what} in {box} ended the program (code {program.process.returncode})")
+        if screen.state() != expected:
+            raise Failure(f"{what} in {box} changed the game: {describe_difference(screen.state(), expected)}")
+        keyboard.move("shift+Tab", box)
+
+
+def scenario_keyboard_game_at_scale_1(desktop, binary, findings):
+    keyboard_game(desktop, binary, findings, scale=1)
+
+
+def scenario_keyboard_game_at_scale_2(desktop, binary, findings):
+    keyboard_game(desktop, binary, findings, scale=2)
+
+
+SCENARIOS = [scenario_keyboard_game_at_scale_1, scenario_keyboard_game_at_scale_2]
+
+
+if __name__ == "__main__":
+    if shutil.which("import") is None:
+        print("SKIPPED: ImageMagick's import is not installed (Debian package imagemagick)")
+        sys.exit(77)
+    sys.exit(run_scenarios(SCENARIOS, SCREEN_SIZE, __doc__))

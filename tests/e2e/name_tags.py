@@ -1,0 +1,122 @@
+"""Whether each answer box hides the name tag printed under it, read from a
+screenshot of the real window.
+
+pictures/tags.csv gives each tag as a rectangle in the pixels of its page. The
+two pages are stretched into their panes of the window, so a tag's place in the
+window follows from its pane; at scale s every window unit is s device pixels
+on the screen. Inside a covered tag's rectangle the screen shows only the box's
+empty background: not one dark pixel of the tag's frame or lettering. The
+signpost's tag lies under no box, so its rectangle must show dark lettering:
+that tells the mapping lands on the tags at all.
+"""
+
+import csv
+import math
+import os
+import subprocess
+
+from harness import DEADLINE, Failure
+
+TAGS_CSV = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pictures", "tags.csv")
+
+# Each page: its size in picture pixels and the pane (left, top, width, height)
+# it is stretched into, in window units.
+PANES = {
+    "left": ((320, 474), (16, 0, 273, 361)),
+    "right": ((320, 470), (288, 0, 305, 361)),
+}
+
+UNCOVERED_TAG = "signpost"
+
+# A pixel this dark or darker is lettering or a tag's frame: the box's
+# background and the tag's white card are far lighter.
+DARK_LUMA = 128
+
+
+def read_tags():
+    """(name, page, (left, top, right, bottom) in picture pixels) of each tag."""
+    with open(TAGS_CSV, newline="") as table:
+        return [(row["tag"], row["page"], tuple(int(row[k]) for k in ("left", "top", "right", "bottom")))
+                for row in csv.DictReader(table)]
+
+
+def window_rect(page, rect):
+    """A rectangle of a page in window units (fractions kept): left, top, right, bottom."""
+    (picture_width, picture_height), (pane_x, pane_y, pane_width, pane_height) = PANES[page]
+    left, top, right, bottom = rect
+    return (pane_x + left * pane_width / picture_width, pane_y + top * pane_height / picture_height,
+            pane_x + right * pane_width / picture_width, pane_y + bottom * pane_height / picture_height)
+
+
+def screen_pixels(rect, origin, scale):
+    """The screen pixels lying wholly inside a rectangle of window units: x range, y range."""
+    left, top, right, bottom = (value * scale for value in rect)
+    return (range(origin[0] + math.ceil(left), origin[0] + math.floor(right)),
+            range(origin[1] + math.ceil(top), origin[1] + math.floor(bottom)))
+
+
+class Shot:
+    """A screenshot of the whole screen, pixel by pixel."""
+
+    def __init__(self, desktop):
+        try:
+            done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=desktop.env,
+                                  capture_output=True, timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"ImageMagick's import did not take a screenshot in {DEADLINE:.0f} s") from None
+        if done.returncode != 0:
+            raise Failure(f"ImageMagick's import failed: {done.stderr.decode(errors='replace').strip()}")
+        # Binary PPM: "P6", width, height, maximum value, each followed by white space, then RGB bytes.
+        fields = done.stdout.split(maxsplit=4)
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise Failure(f"import wrote no 8-bit binary PPM: it begins {done.stdout[:20]!r}")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = fields[4]
+        if len(self.data) != self.width * self.height * 3:
+            raise Failure(f"the screenshot holds {len(self.data)} bytes for {self.width}x{self.height} pixels")
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.data[at:at + 3])
+
+
+def luma(rgb):
+    red, green, blue = rgb
+    return (299 * red + 587 * green + 114 * blue) // 1000
+
+
+def uncovered_tags(desktop, origin, scale, boxes):
+    """What the screen shows of the tags, as a list of faults (empty when every
+    box hides its tag and the signpost's tag shows). origin: the client area's
+    top left corner on the screen; boxes: box name ("Edit1") -> its place in
+    window units, to sample its background beside the tag."""
+    shot = Shot(desktop)
+    faults = []
+    tags = read_tags()
+    if sorted(name for name, _, _ in tags) != sorted(list(boxes) + [UNCOVERED_TAG]):
+        raise Failure(f"{TAGS_CSV} lists the tags {[name for name, _, _ in tags]}, "
+                      f"expected one a box and the {UNCOVERED_TAG}")
+    for name, page, rect in tags:
+        xs, ys = screen_pixels(window_rect(page, rect), origin, scale)
+        if not xs or not ys or xs.stop > shot.width or ys.stop > shot.height:
+            faults.append(f"the {name} tag maps to screen pixels x {xs}, y {ys}, not on the "
+                          f"{shot.width}x{shot.height} screen")
+            continue
+        dark = [(x, y) for y in ys for x in xs if luma(shot.pixel(x, y)) < DARK_LUMA]
+        if name == UNCOVERED_TAG:
+            if not dark:
+                faults.append(f"the {name} tag, under no box, shows no dark lettering in screen pixels "
+                              f"x {xs.start}-{xs.stop - 1}, y {ys.start}-{ys.stop - 1}: the tags are not where "
+                              f"they are looked for")
+            continue
+        # The box's own background, beside the tag: between the box's frame
+        # (two units wide) and the tag's left edge.
+        left, top, _, height = boxes[name]
+        background = shot.pixel(origin[0] + int((left + 3) * scale), origin[1] + int((top + height / 2) * scale))
+        other = [(x, y) for y in ys for x in xs if shot.pixel(x, y) != background]
+        if dark or other:
+            first = (dark or other)[0]
+            faults.append(f"the {name} tag shows through its box: in screen pixels x {xs.start}-{xs.stop - 1}, "
+                          f"y {ys.start}-{ys.stop - 1} {len(dark)} are dark and {len(other)} differ from the "
+                          f"box's background {background}, e.g. {shot.pixel(*first)} at {first}")
+    return faults
