@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+"""At the fractional scale factors desktops often use (1.25 and 1.5), the whole
+layout scales with the pages: a screenshot shows each answer box still hiding
+its name tag. (Scale 1 and 2 are checked during the keyboard game.)
+
+Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA scaled_tags.py
+Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
+import (for the screenshot) is not installed.
+"""
+
+import shutil
+import sys
+
+from harness import BOXES, Program, open_window, run_scenarios, wait_for
+from name_tags import uncovered_tags
+
+# Room for the maximized window at scale 1.5: 633x454 window units are 950x681 pixels.
+SCREEN_SIZE = (1280, 900)
+
+
+def boxes_cover_tags(desktop, binary, findings, scale):
+    with Program(desktop, binary, findings, scale=scale) as program:
+        open_window(program)
+        client = program.client_rect()
+        boxes = {f"Edit{n}": place for n, (_, place) in enumerate(BOXES, start=1)}
+
+        # Until the window has painted its first frame the screen shows nothing
+        # of it: look again until it does, and report what the last look showed.
+        def covered():
+            faults = uncovered_tags(desktop, client[:2], scale, boxes)
+            return not faults, "; ".join(faults)
+
+        wait_for(f"each box hiding its tag at scale {scale}", covered)
+
+
+def scenario_boxes_cover_tags_at_scale_1_25(desktop, binary, findings):
+    boxes_cover_tags(desktop, binary, findings, scale=1.25)
+
+
+def scenario_boxes_cover_tags_at_scale_1_5(desktop, binary, findings):
+    boxes_cover_tags(desktop, binary, findings, scale=1.5)
+
+
+SCENARIOS = [scenario_boxes_cover_tags_at_scale_1_25, scenario_boxes_cover_tags_at_scale_1_5]
+
+
+if __name__ == "__main__":
+    if shutil.which("import") is None:
+        print("SKIPPED: ImageMagick's import is not installed (Debian package imagemagick)")
+        sys.exit(77)
+    sys.exit(run_scenarios(SCENARIOS, SCREEN_SIZE, __doc__))
