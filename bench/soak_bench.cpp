@@ -284,6 +284,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Showing every character once makes the font database say, for each font,
+    // which scripts it lacks: hundreds of lines that are no finding.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "qt.text.font.db=false");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     form = std::make_unique<TForm1>();
