@@ -284,10 +284,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Showing every character once makes the font database say, for each font,
-    // which scripts it lacks: hundreds of lines that are no finding.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "qt.text.font.db=false");
+    // Showing every character once makes Qt say, for each font, which scripts it
+    // lacks OpenType support for: hundreds of lines that are no finding.
+    static const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.contains(QLatin1String("OpenType support missing")))
+            qtHandler(type, context, message);
+    });
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     form = std::make_unique<TForm1>();
