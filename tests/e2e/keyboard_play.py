@@ -15,13 +15,12 @@ Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
 import (for the screenshot) is not installed.
 """
 
-import shutil
 import sys
 
 from announcements import Announcements
 from harness import (BOXES, BUTTONS, CAPTION, WORDS, Failure, Program, describe_difference, game, open_window,
-                     run_scenarios, wait_for)
-from name_tags import uncovered_tags
+                     wait_for)
+from name_tags import run_with_screenshots, uncovered_tags
 
 # Room for the maximized window at scale 2: 633x454 window units are 1266x908 pixels.
 SCREEN_SIZE = (1600, 1000)
@@ -253,7 +252,4 @@ SCENARIOS = [scenario_keyboard_game_at_scale_1, scenario_keyboard_game_at_scale_
 
 
 if __name__ == "__main__":
-    if shutil.which("import") is None:
-        print("SKIPPED: ImageMagick's import is not installed (Debian package imagemagick)")
-        sys.exit(77)
-    sys.exit(run_scenarios(SCENARIOS, SCREEN_SIZE, __doc__))
+    sys.exit(run_with_screenshots(SCENARIOS, SCREEN_SIZE, __doc__))

@@ -13,9 +13,10 @@ that tells the mapping lands on the tags at all.
 import csv
 import math
 import os
+import shutil
 import subprocess
 
-from harness import DEADLINE, Failure
+from harness import DEADLINE, Failure, run_scenarios
 
 TAGS_CSV = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pictures", "tags.csv")
 
@@ -120,3 +121,12 @@ def uncovered_tags(desktop, origin, scale, boxes):
                           f"y {ys.start}-{ys.stop - 1} {len(dark)} are dark and {len(other)} differ from the "
                           f"box's background {background}, e.g. {shot.pixel(*first)} at {first}")
     return faults
+
+
+def run_with_screenshots(scenarios, screen_size, usage):
+    """run_scenarios for scripts whose checks read screenshots: skipped (77)
+    where ImageMagick's import, which takes them, is not installed."""
+    if shutil.which("import") is None:
+        print("SKIPPED: ImageMagick's import is not installed (Debian package imagemagick)")
+        return 77
+    return run_scenarios(scenarios, screen_size, usage)

@@ -8,11 +8,10 @@ Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
 import (for the screenshot) is not installed.
 """
 
-import shutil
 import sys
 
-from harness import BOXES, Program, open_window, run_scenarios, wait_for
-from name_tags import uncovered_tags
+from harness import BOXES, Program, open_window, wait_for
+from name_tags import run_with_screenshots, uncovered_tags
 
 # Room for the maximized window at scale 1.5: 633x454 window units are 950x681 pixels.
 SCREEN_SIZE = (1280, 900)
@@ -45,7 +44,4 @@ SCENARIOS = [scenario_boxes_cover_tags_at_scale_1_25, scenario_boxes_cover_tags_
 
 
 if __name__ == "__main__":
-    if shutil.which("import") is None:
-        print("SKIPPED: ImageMagick's import is not installed (Debian package imagemagick)")
-        sys.exit(77)
-    sys.exit(run_scenarios(SCENARIOS, SCREEN_SIZE, __doc__))
+    sys.exit(run_with_screenshots(SCENARIOS, SCREEN_SIZE, __doc__))

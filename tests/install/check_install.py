@@ -20,7 +20,6 @@ import gzip
 import os
 import re
 import select
-import shutil
 import signal
 import struct
 import subprocess
@@ -29,7 +28,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from installed_files import ICON_SIZES, installed_files
+from installed_files import ICON_SIZES, SKIPPED, installed_files, missing_tool
 
 # Longest time the program may take to show its window or to end, on a busy machine.
 DEADLINE = 20.0
@@ -419,10 +418,8 @@ def main():
     parser.add_argument("--app-id", required=True)
     args = parser.parse_args()
 
-    for command, package in TOOLS:
-        if shutil.which(command) is None:
-            print(f"SKIPPED: {command} is not installed (Debian package {package})")
-            return 77
+    if missing_tool(TOOLS):
+        return SKIPPED
 
     with tempfile.TemporaryDirectory(prefix="frondivia-install-") as workdir:
         prefix = os.path.join(workdir, "prefix")

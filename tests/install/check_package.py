@@ -17,12 +17,11 @@ import glob
 import gzip
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
-from installed_files import installed_files
+from installed_files import SKIPPED, installed_files, missing_tool
 
 TOOLS = [
     # (command, Debian package)
@@ -144,10 +143,8 @@ def main():
     parser.add_argument("--version", required=True)
     args = parser.parse_args()
 
-    for command, package in TOOLS:
-        if shutil.which(command) is None:
-            print(f"SKIPPED: {command} is not installed (Debian package {package})")
-            return 77
+    if missing_tool(TOOLS):
+        return SKIPPED
 
     with tempfile.TemporaryDirectory(prefix="frondivia-package-") as workdir:
         result = run([args.cpack, "-G", "DEB",

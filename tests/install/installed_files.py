@@ -1,4 +1,10 @@
-"""What installing Frondivia puts where: shared by the install and package tests."""
+"""What installing Frondivia puts where, and what checking it needs: shared by
+the install and package tests."""
+
+import shutil
+
+# Exit status that ctest counts as a skip.
+SKIPPED = 77
 
 # The sizes of the icon's PNG renderings in the hicolor theme, in pixels.
 ICON_SIZES = (48, 64, 128, 256)
@@ -19,3 +25,13 @@ def installed_files(app_id):
     for size in ICON_SIZES:
         files[f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png"] = False
     return files
+
+
+def missing_tool(tools):
+    """Says which of the (command, Debian package) pairs is not installed and
+    returns SKIPPED for it; None when every command is there."""
+    for command, package in tools:
+        if shutil.which(command) is None:
+            print(f"SKIPPED: {command} is not installed (Debian package {package})")
+            return SKIPPED
+    return None
