@@ -32,7 +32,8 @@ public:
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-        if (form_.windowHandle() && change->window == form_.windowHandle()->winId())
+        const WId window = form_.internalWinId(); // 0 until the window exists; never creates it
+        if (window != 0 && change->window == window)
             // Queued, so that Qt has taken in the change before the form looks.
             QMetaObject::invokeMethod(&form_, recheck_, Qt::QueuedConnection);
         return false;
