@@ -12,7 +12,7 @@
 // parseFormText() turns such a text into a tree of objects and property values;
 // it knows no classes or properties: FormReader gives them meaning.
 
-#include <QString>
+#include "System.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,17 +43,16 @@ using FormBinary = std::vector<std::uint8_t>;
 
 class FormValue {
 public:
-    using Storage = std::variant<std::int64_t, QString, FormIdentifier, FormSet, FormBinary>;
+    using Storage = std::variant<std::int64_t, String, FormIdentifier, FormSet, FormBinary>;
 
-    FormValue(Storage value, int line) : value_(std::move(value)), line_(line) {}
+    explicit FormValue(Storage value) : value_(std::move(value)) {}
 
-    int line() const { return line_; }
     const Storage& storage() const { return value_; }
 
     // Each accessor throws FormError when the value is of another kind.
     std::int64_t integer() const;
     int int32() const;
-    const QString& string() const;
+    const String& string() const;
     const std::string& identifier() const;
     bool boolean() const;
     const FormSet& set() const;
@@ -64,7 +63,6 @@ public:
 
 private:
     Storage value_;
-    int line_;
 };
 
 struct FormProperty {

@@ -34,6 +34,25 @@ int hexDigit(char c)
     return -1;
 }
 
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::string printable(char c)
 {
     const auto u = static_cast<unsigned char>(c);
@@ -149,18 +168,17 @@ private:
     FormValue parseValue(const std::string& property)
     {
         skipSpace();
-        const int line = line_;
         const char c = peek();
         if (c == '\'' || c == '#')
-            return {parseString(), line};
+            return FormValue(parseString());
         if (c == '-' || c == '$' || isDigit(c))
-            return {parseInteger(property), line};
+            return FormValue(parseInteger(property));
         if (c == '[')
-            return {parseSet(), line};
+            return FormValue(parseSet());
         if (c == '{')
-            return {parseBinary(property), line};
+            return FormValue(parseBinary(property));
         if (isIdentStart(c))
-            return {FormIdentifier{dottedWord()}, line};
+            return FormValue(FormIdentifier{dottedWord()});
         if (atEnd())
             fail("property '" + property + "' has no value");
         fail("property '" + property + "' has a value this reader does not know, starting with " + printable(c));
@@ -194,9 +212,9 @@ private:
     }
 
     // 'quoted text', #13 character codes, joined with nothing or with '+'.
-    QString parseString()
+    String parseString()
     {
-        QString result;
+        String result;
         for (;;) {
             if (peek() == '\'') {
                 ++pos_;
@@ -212,7 +230,7 @@ private:
                     }
                     raw += c;
                 }
-                result += QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+                result += raw;
             } else if (peek() == '#') {
                 ++pos_;
                 const std::size_t start = pos_;
@@ -221,9 +239,9 @@ private:
                 unsigned code = 0;
                 const auto digits = text_.substr(start, pos_ - start);
                 const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
-                if (digits.empty() || error != std::errc() || code > 0xFFFF)
-                    fail("a character code after '#' must be a number from 0 to 65535");
-                result += QChar(static_cast<char16_t>(code));
+                if (digits.empty() || error != std::errc() || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                    fail("a character code after '#' must be a number from 0 to 1114111, and no surrogate");
+                appendUtf8(result, static_cast<char32_t>(code));
             } else {
                 break;
             }
@@ -318,9 +336,9 @@ int FormValue::int32() const
     return static_cast<int>(v);
 }
 
-const QString& FormValue::string() const
+const String& FormValue::string() const
 {
-    if (const auto* v = std::get_if<QString>(&value_))
+    if (const auto* v = std::get_if<String>(&value_))
         return *v;
     throw FormError(valueError(*this, "a quoted text"));
 }

@@ -1,0 +1,103 @@
+#pragma once
+// The property model of window descriptions: which classes a description may
+// create, which properties each has, and their values, checked and typed. Each
+// back end builds its controls from a FormSpec and never reads the text itself.
+
+#include "BoxText.h"
+#include "Colors.h"
+#include "FormText.h"
+#include "PictureRecord.h"
+#include "System.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TBevelShape { bsBox };
+enum TBevelStyle { bsLowered, bsRaised };
+
+struct TFontSpec {
+    String name = "MS Sans Serif";
+    // As described: negative is the character height in pixels, positive the
+    // cell height (internal leading included), 0 the default.
+    int height = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    TColor color = clWindowText;
+    bool operator==(const TFontSpec&) const = default;
+};
+
+// A described font height as the character height in pixels; 0 for the default.
+int fontPixelSize(int height);
+
+struct LabelSpec {
+    String caption;
+    bool autoSize = true;
+    bool transparent = false;
+    std::optional<TColor> color; // the form's colour when not given
+};
+
+struct EditSpec {
+    String text; // already admitted under the box's rules
+    BoxRules rules;
+    bool autoSize = true;
+    std::optional<TColor> color; // clWindow when not given
+};
+
+struct ButtonSpec {
+    String caption;
+    std::string onClick; // the form's handler, by name; empty for none
+    int onClickLine = 0;
+    TNotifyEvent onClickHandler; // bound by TCustomForm before the back end builds
+};
+
+struct ImageSpec {
+    std::vector<std::uint8_t> pictureData; // a stored picture record; empty for none
+    bool stretch = false;
+};
+
+struct BevelSpec {
+    TBevelShape shape = bsBox;
+    TBevelStyle style = bsLowered;
+};
+
+struct ControlSpec {
+    std::string name;
+    std::string className;
+    int line = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    String accessibleName;
+    TFontSpec font; // the form's, with what the control's own Font properties change
+    std::optional<int> tabOrder; // boxes and buttons only
+    using Kind = std::variant<LabelSpec, EditSpec, ButtonSpec, ImageSpec, BevelSpec>;
+    Kind kind;
+
+    // Boxes and buttons take the focus and lie above the graphic controls.
+    bool windowed() const { return std::holds_alternative<EditSpec>(kind) || std::holds_alternative<ButtonSpec>(kind); }
+};
+
+struct FormSpec {
+    std::string name;
+    std::string className;
+    int line = 0;
+    int left = 0, top = 0, width = 0, height = 0; // outer bounds when not maximized
+    String caption;
+    TColor color = clBtnFace;
+    TFontSpec font;
+    TWindowState windowState = wsNormal;
+    // In the description's order, which is also the paint order of the graphic controls.
+    std::vector<ControlSpec> controls;
+    // Indexes into controls of the windowed ones, in tab order.
+    std::vector<std::size_t> tabOrder;
+};
+
+// Reads and checks a whole description. Throws FormError naming sourceName, the
+// line and the item for anything malformed or unknown.
+FormSpec readFormSpec(std::string_view description, std::string_view sourceName);
