@@ -93,6 +93,7 @@ object Form1: TForm1
     Top = 392
     Width = 13
     Height = 29
+    AccessibleLive = True
     Caption = '0'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clNavy

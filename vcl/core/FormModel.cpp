@@ -137,6 +137,8 @@ const std::map<std::string, ClassInfo, std::less<>>& controlClasses()
             {"AutoSize", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.autoSize = v.boolean(); })},
             {"Transparent", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.transparent = v.boolean(); })},
             {"Color", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.color = colorValue(v); })},
+            {"AccessibleLive",
+             on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.accessibleLive = v.boolean(); })},
         });
         c.emplace("TLabel", ClassInfo{maker<LabelSpec>(), std::move(label)});
 

@@ -41,6 +41,9 @@ struct LabelSpec {
     bool autoSize = true;
     bool transparent = false;
     std::optional<TColor> color; // the form's colour when not given
+    // Screen readers announce every caption the label is given, even the same
+    // one again (a score after each check).
+    bool accessibleLive = false;
 };
 
 struct EditSpec {
