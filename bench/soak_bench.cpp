@@ -59,7 +59,7 @@ public:
                 continue;
             shown += QChar(static_cast<char16_t>(c));
             if (shown.size() == 10) {
-                box.setText(shown);
+                box.setText(shown.toStdString());
                 box.repaint();
                 shown.clear();
             }
@@ -147,8 +147,7 @@ private:
     {
         for (const auto& row : frondivia::AnswerKey)
             if (box.objectName() == QLatin1String(row.box.data(), static_cast<qsizetype>(row.box.size())))
-                return box.Text() ==
-                       QLatin1String(row.expectedWord.data(), static_cast<qsizetype>(row.expectedWord.size()));
+                return box.Text() == row.expectedWord;
         return false;
     }
 
@@ -157,7 +156,7 @@ private:
     std::string checkBoxes() const
     {
         for (const TEdit* box : boxes_) {
-            const QString text = box->Text();
+            const QString text = QString::fromStdString(box->Text());
             if (text.size() > 10)
                 return name(box) + " holds " + std::to_string(text.size()) + " characters";
             if (text != text.toUpper())
@@ -168,23 +167,21 @@ private:
 
     std::string pressVerifica()
     {
-        std::array<QString, frondivia::BoxCount> before;
+        std::array<String, frondivia::BoxCount> before;
         int right = 0;
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
             before[i] = boxes_[i]->Text();
             right += isRight(*boxes_[i]) ? 1 : 0;
         }
         form_.Button1->click();
-        if (form_.Label1->Caption() != QString::number(right))
-            return "score " + form_.Label1->Caption().toStdString() + " for " + std::to_string(right) + " right boxes";
+        if (form_.Label1->Caption() != std::to_string(right))
+            return "score " + form_.Label1->Caption() + " for " + std::to_string(right) + " right boxes";
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
-            const bool wasRight =
-                before[i] == QLatin1String(frondivia::AnswerKey[i].expectedWord.data(),
-                                           static_cast<qsizetype>(frondivia::AnswerKey[i].expectedWord.size()));
+            const bool wasRight = before[i] == frondivia::AnswerKey[i].expectedWord;
             if (wasRight && boxes_[i]->Text() != before[i])
-                return "the right " + name(boxes_[i]) + " changed to '" + boxes_[i]->Text().toStdString() + "'";
-            if (!wasRight && !boxes_[i]->Text().isEmpty())
-                return "the wrong " + name(boxes_[i]) + " still holds '" + boxes_[i]->Text().toStdString() + "'";
+                return "the right " + name(boxes_[i]) + " changed to '" + boxes_[i]->Text() + "'";
+            if (!wasRight && !boxes_[i]->Text().empty())
+                return "the wrong " + name(boxes_[i]) + " still holds '" + boxes_[i]->Text() + "'";
         }
         return checkBoxes();
     }
@@ -193,25 +190,25 @@ private:
     {
         form_.Button2->click();
         for (const TEdit* box : boxes_)
-            if (!box->Text().isEmpty())
-                return "after Ricomincia " + name(box) + " holds '" + box->Text().toStdString() + "'";
-        if (form_.Label1->Caption() != QLatin1String("0"))
-            return "after Ricomincia the score is " + form_.Label1->Caption().toStdString();
+            if (!box->Text().empty())
+                return "after Ricomincia " + name(box) + " holds '" + box->Text() + "'";
+        if (form_.Label1->Caption() != "0")
+            return "after Ricomincia the score is " + form_.Label1->Caption();
         return {};
     }
 
     std::string pressAutore()
     {
-        const bool shown = form_.Label4->Caption() == QLatin1String("Velastrino");
+        const bool shown = form_.Label4->Caption() == "Velastrino";
         form_.Button4->click();
-        const bool nowShown = form_.Label4->Caption() == QLatin1String("Velastrino");
-        const QString expectedButton = nowShown ? QStringLiteral("Nascondi") : QStringLiteral("Autore");
+        const bool nowShown = form_.Label4->Caption() == "Velastrino";
+        const String expectedButton = nowShown ? "Nascondi" : "Autore";
         if (nowShown == shown)
             return "the author toggle did not toggle";
-        if (!nowShown && !form_.Label4->Caption().isEmpty())
-            return "the hidden author label shows '" + form_.Label4->Caption().toStdString() + "'";
+        if (!nowShown && !form_.Label4->Caption().empty())
+            return "the hidden author label shows '" + form_.Label4->Caption() + "'";
         if (form_.Button4->Caption() != expectedButton)
-            return "the author button says '" + form_.Button4->Caption().toStdString() + "'";
+            return "the author button says '" + form_.Button4->Caption() + "'";
         return {};
     }
 
@@ -266,15 +263,15 @@ void checkAndRepaint(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         form->Button2->click();
-        form->Edit1->setText(QString::fromLatin1(key[0].expectedWord.data(), qsizetype(key[0].expectedWord.size())));
-        form->Edit5->setText(QStringLiteral("strega"));
-        form->Edit11->setText(QStringLiteral("SCOIATTOL"));
+        form->Edit1->setText(String(key[0].expectedWord));
+        form->Edit5->setText("strega");
+        form->Edit11->setText("SCOIATTOL");
         state.ResumeTiming();
         form->Button1->click();
         form->repaint();
     }
-    if (form->Label1->Caption() != QLatin1String("2"))
-        fail(state, "the check scored " + form->Label1->Caption().toStdString() + ", expected 2");
+    if (form->Label1->Caption() != "2")
+        fail(state, "the check scored " + form->Label1->Caption() + ", expected 2");
 }
 BENCHMARK(checkAndRepaint)->Unit(benchmark::kMicrosecond);
 

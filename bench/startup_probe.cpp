@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     }
     TApplication application(argv[0]);
     Application->Initialize();
-    Application->setTitle(QStringLiteral("Frondivia 1"));
+    Application->setTitle("Frondivia 1");
     Application->CreateForm(Form1);
     if (Form1)
         Form1->installEventFilter(&firstPaint);

@@ -1,9 +1,11 @@
-// embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR
+// embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE
 //
 // Writes OUTPUT, a C++ source defining `std::string_view FUNCTION()` that returns
-// the text of DESCRIPTION. Each @TGIFImage('name.gif') in it becomes the stored
-// picture record of PICTURE_DIR/name.gif: { hex of: length byte 9, "TGIFImage",
-// the GIF's size as 4 bytes little-endian, the GIF }.
+// the text of DESCRIPTION. Each @TGIFImage('name.gif') in it becomes, in hex,
+// the stored picture record of PICTURE_DIR/name.gif. DEPFILE lists the files
+// read, so that the build runs this again when a picture changes.
+
+#include "PictureRecord.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,14 +28,8 @@ std::string readFile(const std::string& path)
 
 std::string pictureRecordHex(const std::string& gif, const std::string& indent)
 {
-    std::vector<std::uint8_t> record;
-    record.push_back(9);
-    for (const char c : std::string("TGIFImage"))
-        record.push_back(static_cast<std::uint8_t>(c));
-    const auto size = static_cast<std::uint32_t>(gif.size());
-    for (int shift = 0; shift < 32; shift += 8)
-        record.push_back(static_cast<std::uint8_t>(size >> shift));
-    record.insert(record.end(), gif.begin(), gif.end());
+    const std::vector<std::uint8_t> record =
+        makePictureRecord("TGIFImage", {reinterpret_cast<const std::uint8_t*>(gif.data()), gif.size()});
 
     static const char digits[] = "0123456789ABCDEF";
     std::string hex = "{";
@@ -46,7 +42,21 @@ std::string pictureRecordHex(const std::string& gif, const std::string& indent)
     return hex + "}";
 }
 
-std::string expandPictures(const std::string& text, const std::string& pictureDir)
+// Make-style escaping of a path in a dependency file.
+std::string depfilePath(const std::string& path)
+{
+    std::string out;
+    for (const char c : path) {
+        if (c == ' ' || c == '#' || c == '\\')
+            out += '\\';
+        if (c == '$')
+            out += '$';
+        out += c;
+    }
+    return out;
+}
+
+std::string expandPictures(const std::string& text, const std::string& pictureDir, std::vector<std::string>& read)
 {
     static const std::string open = "@TGIFImage('";
     std::string out;
@@ -64,7 +74,9 @@ std::string expandPictures(const std::string& text, const std::string& pictureDi
             throw std::runtime_error("@TGIFImage takes a file name in the picture folder, not '" + name + "'");
         const std::size_t lineStart = text.rfind('\n', at) + 1;
         const std::string indent(text.find_first_not_of(' ', lineStart) - lineStart, ' ');
-        out += text.substr(pos, at - pos) + pictureRecordHex(readFile(pictureDir + "/" + name), indent);
+        const std::string path = pictureDir + "/" + name;
+        read.push_back(path);
+        out += text.substr(pos, at - pos) + pictureRecordHex(readFile(path), indent);
         pos = nameEnd + 2;
     }
 }
@@ -86,12 +98,13 @@ std::string cppBytes(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE\n");
         return 2;
     }
     try {
-        const std::string text = expandPictures(readFile(argv[1]), argv[4]);
+        std::vector<std::string> read{argv[1]};
+        const std::string text = expandPictures(readFile(argv[1]), argv[4], read);
         std::ostringstream source;
         source << "// Made by embed_form from " << argv[1] << "; edit that file instead.\n"
                << "#include <string_view>\n\n"
@@ -102,6 +115,13 @@ int main(int argc, char** argv)
         out << source.str();
         if (!out)
             throw std::runtime_error(std::string("cannot write ") + argv[2]);
+        std::ofstream deps(argv[5], std::ios::binary);
+        deps << depfilePath(argv[2]) << ":";
+        for (const std::string& path : read)
+            deps << " " << depfilePath(path);
+        deps << "\n";
+        if (!deps)
+            throw std::runtime_error(std::string("cannot write ") + argv[5]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embed_form: %s: %s\n", argv[1], e.what());
         return 1;

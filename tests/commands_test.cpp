@@ -24,7 +24,7 @@ protected:
                 form->Edit8, form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->Edit14};
     }
 
-    void type(const std::map<int, QString>& texts) const
+    void type(const std::map<int, String>& texts) const
     {
         for (const auto& [box, text] : texts)
             boxes()[box - 1]->setText(text);
@@ -33,14 +33,14 @@ protected:
     void typeAllRight() const
     {
         for (std::size_t i = 0; i < 14; ++i)
-            boxes()[i]->setText(QString::fromLatin1(frondivia::AnswerKey[i].expectedWord));
+            boxes()[i]->setText(String(frondivia::AnswerKey[i].expectedWord));
     }
 
-    std::map<int, QString> filledBoxes() const
+    std::map<int, String> filledBoxes() const
     {
-        std::map<int, QString> filled;
+        std::map<int, String> filled;
         for (int i = 0; i < 14; ++i)
-            if (!boxes()[i]->Text().isEmpty())
+            if (!boxes()[i]->Text().empty())
                 filled[i + 1] = boxes()[i]->Text();
         return filled;
     }
@@ -50,9 +50,9 @@ protected:
 
 struct CheckCase {
     const char* name;
-    std::map<int, QString> typed;
-    QString score;
-    std::map<int, QString> kept;
+    std::map<int, String> typed;
+    String score;
+    std::map<int, String> kept;
     friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -94,7 +94,7 @@ TEST_F(Commands, CheckWithAllRightKeepsEveryWordAndShows14NextToSu14)
     form->Button1->click();
     EXPECT_EQ(form->Label1->Caption(), "14");
     for (std::size_t i = 0; i < 14; ++i)
-        EXPECT_EQ(boxes()[i]->Text(), QString::fromLatin1(frondivia::AnswerKey[i].expectedWord));
+        EXPECT_EQ(boxes()[i]->Text(), frondivia::AnswerKey[i].expectedWord);
     // The score label widens to the right for two digits and stays left of "su 14".
     EXPECT_EQ(form->Label1->x(), 392);
     EXPECT_GT(form->Label1->width(), QFontMetrics(form->Label1->font()).horizontalAdvance("1"));
@@ -119,7 +119,7 @@ TEST_F(Commands, RestartEmptiesEveryBoxAndShowsZero)
     form->Button1->click();
     ASSERT_EQ(form->Label1->Caption(), "14");
     form->Button2->click();
-    EXPECT_EQ(filledBoxes(), (std::map<int, QString>{}));
+    EXPECT_EQ(filledBoxes(), (std::map<int, String>{}));
     EXPECT_EQ(form->Label1->Caption(), "0");
     form->Button1->click();
     EXPECT_EQ(form->Label1->Caption(), "0");
@@ -127,7 +127,7 @@ TEST_F(Commands, RestartEmptiesEveryBoxAndShowsZero)
 
 TEST_F(Commands, AuthorTogglesWithEachClick)
 {
-    const std::pair<QString, QString> states[] = {{"Autore", ""}, {"Nascondi", "Velastrino"}};
+    const std::pair<String, String> states[] = {{"Autore", ""}, {"Nascondi", "Velastrino"}};
     for (int clicks = 1; clicks <= 4; ++clicks) {
         form->Button4->click();
         const auto& [caption, author] = states[clicks % 2];

@@ -77,7 +77,7 @@ const ChannelCase channels[] = {
          iface->editableTextInterface()->insertText(0, text);
      }},
     {"ProgramViaQLineEdit", [](TEdit& box, const QString& text) { static_cast<QLineEdit&>(box).setText(text); }},
-    {"ProgramViaText", [](TEdit& box, const QString& text) { box.setText(text); }},
+    {"ProgramViaText", [](TEdit& box, const QString& text) { box.setText(text.toStdString()); }},
 };
 
 struct InputCase {
@@ -94,11 +94,12 @@ const InputCase inputs[] = {
     {"Accented", "àèéìòù", "ÀÈÉÌÒÙ"},
     {"Cyrillic", "сова", "СОВА"},
     {"SharpSGrowsWhenCapitalised", "straße", "STRASSE"},
-    {"SharpSAtTheLimit", "aaaaaaaaaß", "AAAAAAAAAS"},
+    {"SharpSPastTheLimitRefused", "aaaaaaaaaß", "AAAAAAAAA"},
     {"TabsAndLineBreaks", "gu\tfo\r\n", "GUFO"},
     {"SpacesKept", " gufo ", " GUFO "},
     {"DigitsAndPunctuation", "1-2 ok!", "1-2 OK!"},
-    {"SurrogatePairNotSplit", "aaaaaaaaa\U0001F989", "AAAAAAAAA"},
+    {"CharacterOutsideTheBasicPlaneCountsOnce", "aaaaaaaaa\U0001F989", "AAAAAAAAA\U0001F989"},
+    {"CharacterOutsideTheBasicPlanePastTheLimit", "aaaaaaaaaa\U0001F989", "AAAAAAAAAA"},
 };
 
 class BoxInput : public ::testing::TestWithParam<std::tuple<ChannelCase, InputCase>> {
@@ -121,7 +122,8 @@ TEST_P(BoxInput, HoldsAtMostTenCapitals)
     box.setText({});
     box.setFocus();
     channel.deliver(box, input.offered);
-    EXPECT_EQ(box.Text(), input.held) << channel.name << " of '" << input.offered.toStdString() << "'";
+    EXPECT_EQ(QString::fromStdString(box.Text()), input.held)
+        << channel.name << " of '" << input.offered.toStdString() << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, BoxInput,

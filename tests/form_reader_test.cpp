@@ -1,6 +1,5 @@
 // Reading window descriptions: what a well-formed one builds, and the clear error
 // that each kind of fault gives.
-#include "FormReader.h"
 #include "TBevel.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -65,8 +64,7 @@ std::string hex(const std::vector<std::uint8_t>& bytes)
 TEST(FormReader, BuildsTheDescribedParts)
 {
     TTestForm form;
-    readForm(form,
-             withChildren(R"(  object Label1: TLabel
+    form.ReadDescription(withChildren(R"(  object Label1: TLabel
     Left = 5
     Top = 6
     Caption = 'due'#13#10'righe, l''altra' +
@@ -103,7 +101,7 @@ TEST(FormReader, BuildsTheDescribedParts)
     Height = 20
     Stretch = True
     Picture.Data = {)" + hex(TGIFImage::toRecord(tinyGif)) +
-                          R"(}
+                                      R"(}
   end
   object Bevel1: TBevel
     Left = 8
@@ -114,7 +112,7 @@ TEST(FormReader, BuildsTheDescribedParts)
     Style = bsLowered
   end
 )"),
-             "test.dfm");
+                         "test.dfm");
 
     EXPECT_EQ(form.objectName(), "Form1");
     EXPECT_EQ(form.Caption(), "Prova");
@@ -169,7 +167,7 @@ TEST_P(BrokenDescription, FailsWithAClearMessage)
     const BrokenCase& c = GetParam();
     TTestForm form;
     try {
-        readForm(form, c.description, "broken.dfm");
+        form.ReadDescription(c.description, "broken.dfm");
         FAIL() << "no error for " << c.name;
     } catch (const FormError& e) {
         const std::string message = e.what();
@@ -273,7 +271,7 @@ TEST_P(FontHeight, GivesThePixelSize)
 {
     const FontHeightCase& c = GetParam();
     TTestForm form;
-    readForm(form, std::string("object Form1: TTestForm\n  Font.Height = ") + c.height + "\nend\n", "test.dfm");
+    form.ReadDescription(std::string("object Form1: TTestForm\n  Font.Height = ") + c.height + "\nend\n", "test.dfm");
     EXPECT_EQ(form.font().pixelSize(), c.pixelSize);
 }
 
@@ -288,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormBinding, NamesTheMissingOrMistypedPartAndTheExpectedClass)
 {
     TTestForm form;
-    readForm(form, withChildren("  object Edit1: TButton\n  end\n"), "test.dfm");
+    form.ReadDescription(withChildren("  object Edit1: TButton\n  end\n"), "test.dfm");
     TEdit* edit = nullptr;
     try {
         form.Bind(edit, "Edit1");

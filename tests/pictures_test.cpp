@@ -495,9 +495,6 @@ TEST(PictureLayout, ThingsStayClearOfEveryBox)
 
 TEST(MakeGifs, ReproducesTheCommittedPicturesByteForByte)
 {
-#ifndef FRONDIVIA_GIF_WRITER
-    GTEST_SKIP() << "gif87a_writer is not built here (giflib missing)";
-#else
     if (!haveRsvgConvert())
         GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin), so the pictures cannot be remade";
     const fs::path out = fs::path(testing::TempDir()) / "frondivia-make-gifs";
@@ -511,7 +508,6 @@ TEST(MakeGifs, ReproducesTheCommittedPicturesByteForByte)
             << page.file << " differs from what make-gifs makes of its source (rerun make-gifs after changing "
             << "an SVG; a different rsvg-convert or font version also changes the render)";
     fs::remove_all(out);
-#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -676,7 +672,7 @@ const Malformed MalformedRecords[] = {
          r[0] = 8;
          return r;
      },
-     "class name length is 8"},
+     "runs past its end"},
     {"OtherClass",
      [] {
          auto r = pageRecord();

@@ -59,7 +59,7 @@ TEST_F(Window, FixedPartsAreAtTheirPlaceAndSize)
 struct LabelCase {
     const char* name;
     QPoint topLeft;
-    QString caption;
+    String caption;
     int pixelSize;
     QColor color; // invalid: the window text colour
 };
@@ -101,21 +101,21 @@ TEST_F(Window, WordListIsTheAnswerKeySortedAlphabetically)
     for (const auto& row : frondivia::AnswerKey)
         words.emplace_back(row.expectedWord);
     std::sort(words.begin(), words.end());
-    QString expected = " ";
+    String expected = " ";
     for (std::size_t i = 0; i < words.size(); ++i)
-        expected += QString::fromStdString(words[i]) + (i + 1 == words.size() ? " " : i == 7 ? " \r\n " : " - ");
+        expected += words[i] + (i + 1 == words.size() ? " " : i == 7 ? " \r\n " : " - ");
     EXPECT_EQ(form->Label7->Caption(), expected);
 }
 
 TEST_F(Window, ButtonsHaveTheirCaptionsFontsAndNoDefault)
 {
-    const std::tuple<const char*, QString, int> cases[] = {
+    const std::tuple<const char*, String, int> cases[] = {
         {"Button3", "Esci", 19}, {"Button4", "Autore", 16}, {"Button1", "Verifica", 19}, {"Button2", "Ricomincia", 16}};
     for (const auto& [name, caption, pixelSize] : cases) {
         const TButton* button = part<TButton>(name);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->Caption(), caption) << name;
-        EXPECT_EQ(button->text(), caption) << name << " carries no accelerator";
+        EXPECT_EQ(button->text().toStdString(), caption) << name << " carries no accelerator";
         EXPECT_EQ(button->font().pixelSize(), pixelSize) << name;
         EXPECT_FALSE(button->isDefault() || button->autoDefault()) << name;
         EXPECT_TRUE(button->OnClick) << name;
@@ -134,7 +134,7 @@ TEST_F(Window, AnswerBoxesShareTheirSettings)
         EXPECT_EQ(box->CharCase(), ecUpperCase);
         EXPECT_EQ(box->MaxLength(), 10);
         EXPECT_FALSE(box->AutoSize());
-        EXPECT_TRUE(box->Text().isEmpty());
+        EXPECT_TRUE(box->Text().empty());
         EXPECT_EQ(box->font().pixelSize(), 11);
         EXPECT_TRUE(box->font().bold());
         EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 0, 0));

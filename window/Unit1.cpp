@@ -1,22 +1,12 @@
 #include "Unit1.h"
 
-#include "AnswerKey.h"
 #include "Unit1Description.h"
 
 #include <map>
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-QString toQString(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
-TForm1::TForm1(QWidget* owner) : TForm(owner)
+TForm1::TForm1()
 {
     ReadDescription(Unit1Description(), "Unit1.dfm");
 #define BIND(part) Bind(part, #part)
@@ -66,7 +56,7 @@ TNotifyEvent TForm1::MethodAddress(std::string_view name)
     return [this, handler = found->second](TObject* sender) { (this->*handler)(sender); };
 }
 
-std::array<TEdit*, 14> TForm1::answerBoxes() const
+std::array<TEdit*, frondivia::BoxCount> TForm1::answerBoxes() const
 {
     return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
 }
@@ -77,12 +67,12 @@ void TForm1::Button1Click(TObject*)
     const auto boxes = answerBoxes();
     frondivia::BoxTexts texts;
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        texts[i] = boxes[i]->Text().toStdString();
+        texts[i] = boxes[i]->Text();
     const frondivia::CheckResult result = frondivia::checkAnswers(texts);
     for (std::size_t i = 0; i < boxes.size(); ++i)
         if (result.emptyBox[i])
-            boxes[i]->setText(QString());
-    Label1->setCaption(toQString(frondivia::scoreText(result.score)));
+            boxes[i]->setText({});
+    Label1->setCaption(frondivia::scoreText(result.score));
 }
 
 // Restart: every box empty, Edit1 first, and the score back to 0.
@@ -91,27 +81,27 @@ void TForm1::Button2Click(TObject*)
     const frondivia::ClearedAnswers cleared = frondivia::clearAnswers();
     const auto boxes = answerBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->setText(toQString(cleared.texts[i]));
-    Label1->setCaption(toQString(cleared.scoreText));
+        boxes[i]->setText(cleared.texts[i]);
+    Label1->setCaption(cleared.scoreText);
 }
 
 // Exit: closing the main window ends the program.
 void TForm1::Button3Click(TObject*)
 {
-    close();
+    Close();
 }
 
 // Author: the button's caption is the only state; read it once so that one
 // click makes exactly one change.
 void TForm1::Button4Click(TObject*)
 {
-    const QString caption = Button4->Caption();
-    if (caption == QLatin1String("Autore")) {
-        Label4->setCaption(QStringLiteral("Velastrino"));
-        Button4->setCaption(QStringLiteral("Nascondi"));
+    const String caption = Button4->Caption();
+    if (caption == "Autore") {
+        Label4->setCaption("Velastrino");
+        Button4->setCaption("Nascondi");
     }
-    if (caption == QLatin1String("Nascondi")) {
-        Label4->setCaption(QString());
-        Button4->setCaption(QStringLiteral("Autore"));
+    if (caption == "Nascondi") {
+        Label4->setCaption({});
+        Button4->setCaption("Autore");
     }
 }

@@ -10,13 +10,15 @@
 #include "TImage.h"
 #include "TLabel.h"
 
+#include "AnswerKey.h"
+
 #include <array>
 
 class TForm1 : public TForm {
 public:
     static constexpr std::string_view Class = "TForm1";
 
-    explicit TForm1(QWidget* owner = nullptr);
+    TForm1();
 
     std::string_view ClassName() const override { return Class; }
     TNotifyEvent MethodAddress(std::string_view name) override;
@@ -57,7 +59,7 @@ public:
 
 private:
     // The answer boxes in answer-key order, Edit1 first.
-    std::array<TEdit*, 14> answerBoxes() const;
+    std::array<TEdit*, frondivia::BoxCount> answerBoxes() const;
 };
 
 // The one window of the program, once created.

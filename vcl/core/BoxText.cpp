@@ -91,9 +91,8 @@ std::u32string_view cased(const char32_t& c, TEditCharCase charCase)
     const bool upper = charCase == ecUpperCase;
     const auto* table = upper ? unicode::upperMappings : unicode::lowerMappings;
     const auto* end = table + (upper ? unicode::upperMappingCount : unicode::lowerMappingCount);
-    const auto* found = std::lower_bound(table, end, c, [](const unicode::CaseMapping& m, char32_t value) {
-        return m.code < value;
-    });
+    const auto* found =
+        std::lower_bound(table, end, c, [](const unicode::CaseMapping& m, char32_t value) { return m.code < value; });
     if (found == end || found->code != c)
         return {&c, 1};
     return {found->mapped, found->length};

@@ -17,8 +17,9 @@ void TCustomForm::ReadDescription(std::string_view description, std::string_view
             continue;
         button->onClickHandler = MethodAddress(button->onClick);
         if (!button->onClickHandler)
-            throw FormError(std::string(sourceName) + ":" + std::to_string(button->onClickLine) + ": " + control.name +
-                            ".OnClick: " + std::string(ClassName()) + " has no handler '" + button->onClick + "'");
+            throw control.propertyError(
+                sourceName, "OnClick",
+                FormError(std::string(ClassName()) + " has no handler '" + button->onClick + "'"));
     }
     parts_.clear();
     Build(spec);

@@ -137,8 +137,7 @@ const std::map<std::string, ClassInfo, std::less<>>& controlClasses()
             {"AutoSize", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.autoSize = v.boolean(); })},
             {"Transparent", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.transparent = v.boolean(); })},
             {"Color", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.color = colorValue(v); })},
-            {"AccessibleLive",
-             on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.accessibleLive = v.boolean(); })},
+            {"AccessibleLive", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.accessibleLive = v.boolean(); })},
         });
         c.emplace("TLabel", ClassInfo{maker<LabelSpec>(), std::move(label)});
 
@@ -265,6 +264,16 @@ std::vector<std::size_t> tabOrderOf(const std::vector<ControlSpec>& controls, st
 
 } // namespace
 
+FormError ControlSpec::propertyError(std::string_view source, std::string_view property,
+                                     const std::exception& why) const
+{
+    int at = line;
+    for (const auto& [name, propertyLine] : propertyLines)
+        if (name == property)
+            at = propertyLine;
+    return FormError(where(source, at) + this->name + "." + std::string(property) + ": " + why.what());
+}
+
 int fontPixelSize(int height)
 {
     // Worked out in 64 bits: the most negative height has no positive int, and
@@ -282,6 +291,7 @@ FormSpec readFormSpec(std::string_view description, std::string_view sourceName)
 {
     const FormObject root = parseFormText(description, sourceName);
     FormSpec form;
+    form.source = sourceName;
     form.name = root.name;
     form.className = root.className;
     form.line = root.line;
@@ -298,18 +308,17 @@ FormSpec readFormSpec(std::string_view description, std::string_view sourceName)
         if (!child.children.empty())
             throw FormError(where(sourceName, child.children.front().line) + child.className + " '" + child.name +
                             "' cannot hold other objects");
-        ControlSpec control{.name = child.name,
-                            .className = child.className,
-                            .line = child.line,
-                            .font = form.font,
-                            .kind = info->second.make()};
+        ControlSpec control;
+        control.name = child.name;
+        control.className = child.className;
+        control.line = child.line;
+        control.font = form.font;
+        control.kind = info->second.make();
         applyProperties(control, child, info->second.properties, sourceName);
         if (auto* edit = std::get_if<EditSpec>(&control.kind))
             edit->text = admitText(edit->text, edit->rules);
-        if (auto* button = std::get_if<ButtonSpec>(&control.kind))
-            for (const FormProperty& property : child.properties)
-                if (property.name == "OnClick")
-                    button->onClickLine = property.line;
+        for (const FormProperty& property : child.properties)
+            control.propertyLines.emplace_back(property.name, property.line);
         form.controls.push_back(std::move(control));
     }
     form.tabOrder = tabOrderOf(form.controls, sourceName);

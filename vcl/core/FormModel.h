@@ -55,8 +55,7 @@ struct EditSpec {
 
 struct ButtonSpec {
     String caption;
-    std::string onClick; // the form's handler, by name; empty for none
-    int onClickLine = 0;
+    std::string onClick;         // the form's handler, by name; empty for none
     TNotifyEvent onClickHandler; // bound by TCustomForm before the back end builds
 };
 
@@ -77,16 +76,21 @@ struct ControlSpec {
     int left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
     String accessibleName;
-    TFontSpec font; // the form's, with what the control's own Font properties change
+    TFontSpec font;              // the form's, with what the control's own Font properties change
     std::optional<int> tabOrder; // boxes and buttons only
     using Kind = std::variant<LabelSpec, EditSpec, ButtonSpec, ImageSpec, BevelSpec>;
     Kind kind;
+    std::vector<std::pair<std::string, int>> propertyLines; // where each property was given
+
+    // The error of a property found only when it is used, naming source, line and item.
+    FormError propertyError(std::string_view source, std::string_view property, const std::exception& why) const;
 
     // Boxes and buttons take the focus and lie above the graphic controls.
     bool windowed() const { return std::holds_alternative<EditSpec>(kind) || std::holds_alternative<ButtonSpec>(kind); }
 };
 
 struct FormSpec {
+    std::string source; // the description's name, for messages
     std::string name;
     std::string className;
     int line = 0;

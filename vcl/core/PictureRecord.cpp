@@ -1,5 +1,6 @@
 #include "PictureRecord.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -22,10 +23,11 @@ PictureRecord readPictureRecord(std::span<const std::uint8_t> record)
     const std::size_t headerSize = 1 + nameLength + StreamLengthSize;
     if (nameLength == 0)
         fail("the picture record's class name is empty");
+    const std::string_view className(reinterpret_cast<const char*>(record.data() + 1),
+                                     std::min(nameLength, record.size() - 1));
     if (record.size() < headerSize)
-        fail("the picture record ends inside its header (" + std::to_string(record.size()) + " of " +
-             std::to_string(headerSize) + " bytes)");
-    const std::string_view className(reinterpret_cast<const char*>(record.data() + 1), nameLength);
+        fail("the picture record of class '" + std::string(className) + "' ends inside its header (" +
+             std::to_string(record.size()) + " of " + std::to_string(headerSize) + " bytes)");
     std::uint64_t length = 0;
     for (std::size_t i = 0; i < StreamLengthSize; ++i)
         length |= std::uint64_t(record[1 + nameLength + i]) << (8 * i);

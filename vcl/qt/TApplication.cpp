@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 
 #include <cstdio>
@@ -22,30 +23,23 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // Only the main form quits on close (see adopt), so closing it ends the loop
-    // whatever other windows are open.
-    QApplication::setQuitOnLastWindowClosed(true);
+    const QDir icons(QStringLiteral(":/MAINICON"));
+    if (icons.exists()) {
+        QIcon icon;
+        for (const QString& name : icons.entryList(QDir::Files, QDir::Name))
+            icon.addFile(icons.filePath(name));
+        QApplication::setWindowIcon(icon);
+    }
+    QFile entry(QStringLiteral(":/DESKTOPENTRY"));
+    if (entry.open(QIODevice::ReadOnly))
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(entry.readAll().trimmed()));
 }
 
-void TApplication::setTitle(const QString& title)
+void TApplication::setTitle(const String& title)
 {
     // Screen readers name the application after this. (A display name would also
     // be appended to window captions, so it is left unset.)
-    QApplication::setApplicationName(title);
-}
-
-void TApplication::setIconFrom(const QString& folder)
-{
-    QIcon icon;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-        icon.addFile(dir.filePath(name));
-    QApplication::setWindowIcon(icon);
-}
-
-void TApplication::setDesktopFileName(const QString& name)
-{
-    QGuiApplication::setDesktopFileName(name);
+    QApplication::setApplicationName(toQString(title));
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form)
@@ -68,9 +62,4 @@ int TApplication::Run()
     const int code = QApplication::exec();
     forms_.clear();
     return code;
-}
-
-void TApplication::Terminate()
-{
-    QApplication::quit();
 }

@@ -19,18 +19,14 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
+    // Takes what the program carries about itself: the icon of its windows (the
+    // images in the resource folder :/MAINICON, one per size) and the desktop
+    // entry they belong to (the resource :/DESKTOPENTRY holds its name without
+    // ".desktop"), so that desktops show the entry's name and icon for them.
     void Initialize();
 
     // The name under which desktops and screen readers know the program.
-    void setTitle(const QString& title);
-
-    // Takes the icon of every window from the images in a folder, one image per
-    // size (usually a resource folder built into the program).
-    void setIconFrom(const QString& folder);
-
-    // The desktop entry the program's windows belong to, by its name without
-    // ".desktop", so that desktops show the entry's name and icon for them.
-    void setDesktopFileName(const QString& name);
+    void setTitle(const String& title);
 
     // Creates a form of class F and sets reference to it. A form that cannot be
     // built reports why on standard error, and Run() then shows nothing.
@@ -52,9 +48,6 @@ public:
     // Shows the main form and processes events until it is closed. Returns the
     // process's exit code: 0 after the main form was closed, 1 if start-up failed.
     int Run();
-
-    // Ends the event loop.
-    void Terminate();
 
 private:
     void adopt(std::unique_ptr<TForm> form);

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "TControl.h"
+#include "CustomForm.h"
+#include "FormModel.h"
 
 #include <QWidget>
-
-enum TBevelShape { bsBox };
-enum TBevelStyle { bsLowered, bsRaised };
 
 // A frame outline with no fill; clicks pass through it.
 class TBevel : public QWidget, public TControl {

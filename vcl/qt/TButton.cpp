@@ -1,5 +1,7 @@
 #include "TButton.h"
 
+#include "Graphics.h"
+
 #include <QKeyEvent>
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
@@ -13,10 +15,10 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
     });
 }
 
-void TButton::setCaption(const QString& caption)
+void TButton::setCaption(const String& caption)
 {
     caption_ = caption;
-    setText(caption);
+    setText(toQString(caption));
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

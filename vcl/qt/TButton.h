@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "CustomForm.h"
 
 #include <QPushButton>
 
@@ -12,10 +12,9 @@ public:
     explicit TButton(QWidget* parent);
 
     std::string_view ClassName() const override { return Class; }
-    bool IsWindowed() const override { return true; }
 
-    const QString& Caption() const { return caption_; }
-    void setCaption(const QString& caption);
+    const String& Caption() const { return caption_; }
+    void setCaption(const String& caption);
 
     TNotifyEvent OnClick;
 
@@ -23,5 +22,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString caption_;
+    String caption_;
 };

@@ -1,49 +1,60 @@
 #include "TEdit.h"
 
+#include "Graphics.h"
+
 #include <QKeyEvent>
 #include <QValidator>
 
-namespace {
+#include <algorithm>
 
-// Typing, pasting, dropping and input methods all pass through the box's
-// validator, which may rewrite what was entered: this keeps the cursor and undo.
+// Every change of the text, by whatever route, passes the validator: Qt runs it
+// for typing, pasting, dropping and input methods, and for setText as well. It
+// rewrites the candidate text to what the box admits and keeps the cursor just
+// after what was admitted.
 class AdmissibleText : public QValidator {
 public:
     explicit AdmissibleText(TEdit& edit) : QValidator(&edit), edit_(edit) {}
 
     State validate(QString& input, int& pos) const override
     {
-        // The cursor stays after what was typed, even where capitals are longer (ß, SS).
-        const qsizetype cursor = edit_.admissible(input.left(pos)).size();
-        input = edit_.admissible(input);
-        pos = static_cast<int>(std::min(cursor, input.size()));
+        if (input != edit_.held_) {
+            const AdmittedEdit admitted = admitEdit(fromQString(edit_.held_), fromQString(input), edit_.rules_);
+            input = toQString(admitted.text);
+            pos = utf16Offset(input, admitted.cursor);
+            edit_.held_ = input;
+        }
         return Acceptable;
     }
 
 private:
+    // Where the given number of characters ends, in UTF-16 code units.
+    static int utf16Offset(const QString& text, std::size_t characters)
+    {
+        qsizetype offset = 0;
+        for (std::size_t i = 0; i < characters && offset < text.size(); ++i)
+            offset += text.at(offset).isHighSurrogate() && offset + 1 < text.size() ? 2 : 1;
+        return static_cast<int>(offset);
+    }
+
     TEdit& edit_;
 };
 
-bool isLineOrControl(QChar c)
-{
-    switch (c.category()) {
-    case QChar::Other_Control:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // The box's own limit counts characters; Qt's counts UTF-16 units and would
+    // cut pastes in the middle of a character, so it only bounds their cost.
+    QLineEdit::setMaxLength(32767);
     setValidator(new AdmissibleText(*this));
-    // Text set by other routes (QLineEdit::setText, assistive technology) is
-    // brought into line as soon as it lands.
-    connect(this, &QLineEdit::textChanged, this, [this] { enforceRules(); });
+}
+
+String TEdit::Text() const
+{
+    return fromQString(text());
+}
+
+void TEdit::setText(const String& text)
+{
+    QLineEdit::setText(toQString(text));
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
@@ -57,64 +68,23 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void TEdit::setText(const QString& text)
-{
-    QLineEdit::setText(admissible(text));
-}
-
 void TEdit::setCharCase(TEditCharCase charCase)
 {
-    charCase_ = charCase;
-    enforceRules();
+    rules_.charCase = charCase;
+    held_.clear(); // all of the text is looked at again
+    QLineEdit::setText(text());
 }
 
 void TEdit::setMaxLength(int maxLength)
 {
-    maxLength_ = std::max(0, maxLength);
-    QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
-    enforceRules();
+    rules_.maxLength = std::max(0, maxLength);
+    held_.clear();
+    QLineEdit::setText(text());
 }
 
-void TEdit::Loaded()
+void TEdit::setAutoSize(bool autoSize)
 {
+    autoSize_ = autoSize;
     if (autoSize_)
         resize(width(), sizeHint().height());
-}
-
-QString TEdit::admissible(const QString& offered) const
-{
-    // Only the first characters can survive, so a huge paste costs no more than a short one.
-    const qsizetype limit = maxLength_ > 0 ? maxLength_ : 32767;
-    QString text;
-    text.reserve(std::min<qsizetype>(offered.size(), limit + 1));
-    for (qsizetype i = 0; i < offered.size() && text.size() <= limit * 2; ++i) {
-        const QChar c = offered.at(i);
-        if (c.isSurrogate()) { // keep whole pairs only: half a character is no character
-            if (c.isHighSurrogate() && i + 1 < offered.size() && offered.at(i + 1).isLowSurrogate()) {
-                text += c;
-                text += offered.at(++i);
-            }
-        } else if (!isLineOrControl(c)) {
-            text += c;
-        }
-    }
-    if (charCase_ == ecUpperCase)
-        text = text.toUpper();
-    else if (charCase_ == ecLowerCase)
-        text = text.toLower();
-    if (text.size() > limit) {
-        qsizetype cut = limit;
-        if (text.at(cut - 1).isHighSurrogate()) // never split a character in two
-            --cut;
-        text.truncate(cut);
-    }
-    return text;
-}
-
-void TEdit::enforceRules()
-{
-    const QString current = text();
-    const QString wanted = admissible(current);
-    if (wanted != current)
-        QLineEdit::setText(wanted);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "TControl.h"
+#include "BoxText.h"
+#include "CustomForm.h"
 
 #include <QLineEdit>
 
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-
 // A one-line text box. Whatever way text arrives (typing, pasting, dropping, an
-// input method, assistive technology or the program), the box holds it in its
-// CharCase, without control characters, and at most MaxLength characters long.
+// input method, assistive technology or the program), it passes the box's
+// validator, which keeps only what the box admits (see BoxText.h).
 class TEdit : public QLineEdit, public TControl {
 public:
     static constexpr std::string_view Class = "TEdit";
@@ -16,33 +15,30 @@ public:
     explicit TEdit(QWidget* parent);
 
     std::string_view ClassName() const override { return Class; }
-    bool IsWindowed() const override { return true; }
-    void Loaded() override;
 
-    QString Text() const { return text(); }
-    void setText(const QString& text);
+    String Text() const;
+    void setText(const String& text);
 
-    TEditCharCase CharCase() const { return charCase_; }
+    TEditCharCase CharCase() const { return rules_.charCase; }
     void setCharCase(TEditCharCase charCase);
 
     // 0 means no limit.
-    int MaxLength() const { return maxLength_; }
+    int MaxLength() const { return rules_.maxLength; }
     void setMaxLength(int maxLength);
 
     // On, the box's height follows its font; off, it keeps the height it was given.
     bool AutoSize() const { return autoSize_; }
-    void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
+    void setAutoSize(bool autoSize);
 
-    // What the box holds when offered the given text.
-    QString admissible(const QString& offered) const;
+    const BoxRules& Rules() const { return rules_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void enforceRules();
+    friend class AdmissibleText;
 
-    TEditCharCase charCase_ = ecNormal;
-    int maxLength_ = 0;
+    BoxRules rules_;
     bool autoSize_ = true;
+    QString held_; // the text as last admitted: what an edit changes
 };

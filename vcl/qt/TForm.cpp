@@ -1,6 +1,10 @@
 #include "TForm.h"
 
-#include "FormReader.h"
+#include "TBevel.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TImage.h"
+#include "TLabel.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAccessibleWidget>
@@ -57,7 +61,7 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 
 } // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent)
+TForm::TForm()
 {
     setAutoFillBackground(true);
     setColor(clBtnFace);
@@ -73,10 +77,10 @@ TForm::TForm(QWidget* parent) : QWidget(parent)
 
 TForm::~TForm() = default;
 
-void TForm::setCaption(const QString& caption)
+void TForm::setCaption(const String& caption)
 {
     caption_ = caption;
-    setWindowTitle(caption);
+    setWindowTitle(toQString(caption));
 }
 
 void TForm::setColor(TColor color)
@@ -153,23 +157,107 @@ void TForm::resizeEvent(QResizeEvent* event)
     followFrame();
 }
 
-TNotifyEvent TForm::MethodAddress(std::string_view)
+namespace {
+
+void setColors(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, TColor>> colors)
 {
-    return {};
+    QPalette palette = widget.palette();
+    for (const auto& [role, color] : colors)
+        palette.setColor(role, toQColor(color, QPalette()));
+    widget.setPalette(palette);
 }
 
-void TForm::ReadDescription(std::string_view description, std::string_view sourceName)
-{
-    readForm(*this, description, sourceName);
-}
+// The parts of each class, made and set as their description says.
+struct PartMaker {
+    TForm& form;
+    const ControlSpec& spec;
 
-void TForm::failBinding(std::string_view name, std::string_view expected, QWidget* found) const
+    QWidget* operator()(const LabelSpec& label) const
+    {
+        auto* part = new TLabel(&form);
+        part->setAutoFillBackground(!label.transparent);
+        setColors(*part, {{QPalette::Window, label.color.value_or(form.Color())}});
+        part->setAccessibleLive(label.accessibleLive);
+        part->setCaption(label.caption);
+        part->setAutoSize(label.autoSize);
+        return part;
+    }
+    QWidget* operator()(const EditSpec& edit) const
+    {
+        auto* part = new TEdit(&form);
+        setColors(*part, {{QPalette::Base, edit.color.value_or(clWindow)}});
+        part->setCharCase(edit.rules.charCase);
+        part->setMaxLength(edit.rules.maxLength);
+        part->setText(edit.text);
+        part->setAutoSize(edit.autoSize);
+        return part;
+    }
+    QWidget* operator()(const ButtonSpec& button) const
+    {
+        auto* part = new TButton(&form);
+        part->setCaption(button.caption);
+        part->OnClick = button.onClickHandler;
+        return part;
+    }
+    QWidget* operator()(const ImageSpec& image) const
+    {
+        auto* part = new TImage(&form);
+        part->setStretch(image.stretch);
+        if (!image.pictureData.empty())
+            part->LoadPicture(image.pictureData);
+        return part;
+    }
+    QWidget* operator()(const BevelSpec& bevel) const
+    {
+        auto* part = new TBevel(&form);
+        part->setShape(bevel.shape);
+        part->setStyle(bevel.style);
+        return part;
+    }
+};
+
+} // namespace
+
+void TForm::Build(const FormSpec& spec)
 {
-    std::string message = std::string(ClassName()) + ": ";
-    if (const auto* control = dynamic_cast<const TControl*>(found))
-        message += "'" + std::string(name) + "' is a " + std::string(control->ClassName()) + ", expected a " +
-                   std::string(expected);
-    else
-        message += "the description has no " + std::string(expected) + " named '" + std::string(name) + "'";
-    throw FormError(message);
+    setObjectName(toQString(spec.name));
+    setCaption(spec.caption);
+    setColor(spec.color);
+    setWindowState(spec.windowState);
+    setFont(toQFont(spec.font));
+    setColors(*this, {{QPalette::WindowText, spec.font.color}});
+
+    std::vector<QWidget*> parts;
+    for (const ControlSpec& control : spec.controls) {
+        QWidget* part = nullptr;
+        try {
+            part = std::visit(PartMaker{*this, control}, control.kind);
+        } catch (const std::exception& e) { // only a picture can fail here
+            throw control.propertyError(spec.source, "Picture.Data", e);
+        }
+        part->setObjectName(toQString(control.name));
+        part->setGeometry(control.left, control.top, control.width, control.height);
+        if (!control.visible)
+            part->hide();
+        if (!control.accessibleName.empty())
+            part->setAccessibleName(toQString(control.accessibleName));
+        if (control.font != spec.font)
+            part->setFont(toQFont(control.font));
+        const TColor text = control.font.color;
+        setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}});
+        if (auto* edit = dynamic_cast<TEdit*>(part); edit && edit->AutoSize())
+            edit->setAutoSize(true); // its height follows its own font
+        if (auto* label = dynamic_cast<TLabel*>(part))
+            label->setAutoSize(label->AutoSize()); // its size follows its own font and caption
+        AddPart(control.name, dynamic_cast<TControl*>(part));
+        parts.push_back(part);
+    }
+
+    // Graphic parts paint in their order of creation; boxes and buttons lie above them all.
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (spec.controls[i].windowed())
+            parts[i]->raise();
+    for (std::size_t i = 1; i < spec.tabOrder.size(); ++i)
+        QWidget::setTabOrder(parts[spec.tabOrder[i - 1]], parts[spec.tabOrder[i]]);
+    SetBounds(spec.left, spec.top, spec.width, spec.height);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "FormText.h"
+#include "CustomForm.h"
 #include "Graphics.h"
-#include "TControl.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QRect>
@@ -12,21 +11,19 @@
 #include <string>
 #include <string_view>
 
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
-
 // A window whose parts are made from a stored window description. Derived forms
 // read their description in their constructor, then bind their parts by name.
-class TForm : public QWidget, public TControl {
+class TForm : public QWidget, public TCustomForm {
 public:
     static constexpr std::string_view Class = "TForm";
 
-    explicit TForm(QWidget* parent = nullptr);
+    TForm();
     ~TForm() override;
 
     std::string_view ClassName() const override { return Class; }
 
-    const QString& Caption() const { return caption_; }
-    void setCaption(const QString& caption);
+    const String& Caption() const { return caption_; }
+    void setCaption(const String& caption);
 
     TColor Color() const { return color_; }
     void setColor(TColor color);
@@ -41,35 +38,20 @@ public:
     // Shows the window in its WindowState.
     void Show();
 
-    // The form's handler of the given name, for binding events; empty if none.
-    virtual TNotifyEvent MethodAddress(std::string_view name);
-
-    // Reads the given description into this form. Throws FormError.
-    void ReadDescription(std::string_view description, std::string_view sourceName);
-
-    // Points field at the part of the given name, or throws FormError naming it and
-    // the class expected.
-    template <class T>
-    void Bind(T*& field, std::string_view name)
-    {
-        QWidget* part = findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                            Qt::FindDirectChildrenOnly);
-        field = dynamic_cast<T*>(part);
-        if (!field)
-            failBinding(name, T::Class, part);
-    }
+    // Closes the window; closing the main form ends the program.
+    void Close() { close(); }
 
 protected:
+    void Build(const FormSpec& spec) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    [[noreturn]] void failBinding(std::string_view name, std::string_view expected, QWidget* found) const;
     void applyBounds();
     void followFrame();
 
-    QString caption_;
+    String caption_;
     TColor color_ = clBtnFace;
     TWindowState windowState_ = wsNormal;
     QRect bounds_;

@@ -1,5 +1,7 @@
 #include "TGIFImage.h"
 
+#include "PictureRecord.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -11,9 +13,6 @@
 
 namespace {
 
-constexpr std::size_t NameLengthSize = 1;
-constexpr std::size_t StreamLengthSize = 4;
-constexpr std::size_t HeaderSize = NameLengthSize + TGIFImage::Class.size() + StreamLengthSize;
 // Larger pictures are refused before any pixel memory is taken for them.
 constexpr long MaxPixels = 16L * 1024 * 1024;
 
@@ -181,42 +180,14 @@ TGIFImage TGIFImage::fromStream(std::span<const std::uint8_t> data)
 
 TGIFImage TGIFImage::fromRecord(std::span<const std::uint8_t> record)
 {
-    if (record.empty())
-        fail("the picture record is empty");
-    if (record[0] != Class.size())
-        fail("the picture record's class name length is " + std::to_string(record[0]) + ", expected " +
-             std::to_string(Class.size()));
-    if (record.size() < HeaderSize)
-        fail("the picture record ends inside its header (" + std::to_string(record.size()) + " of " +
-             std::to_string(HeaderSize) + " bytes)");
-    const std::string_view name(reinterpret_cast<const char*>(record.data() + NameLengthSize), Class.size());
-    if (name != Class)
-        fail("the picture record's class name is \"" + std::string(name) + "\", expected \"" + std::string(Class) +
-             "\"");
-    const std::uint8_t* length = record.data() + NameLengthSize + Class.size();
-    const std::uint64_t streamLength = std::uint64_t(length[0]) | std::uint64_t(length[1]) << 8 |
-                                       std::uint64_t(length[2]) << 16 | std::uint64_t(length[3]) << 24;
-    const std::uint64_t available = record.size() - HeaderSize;
-    if (streamLength > available)
-        fail("the picture record's stream length " + std::to_string(streamLength) + " runs past its end (" +
-             std::to_string(available) + " bytes follow the header)");
-    if (streamLength < available)
-        fail("the picture record has " + std::to_string(available - streamLength) +
-             " bytes left over after its GIF stream of " + std::to_string(streamLength) + " bytes");
-    return fromStream(record.subspan(HeaderSize));
+    const PictureRecord picture = readPictureRecord(record);
+    if (picture.className != Class)
+        fail("the picture record's class name is \"" + std::string(picture.className) + "\", expected \"" +
+             std::string(Class) + "\"");
+    return fromStream(picture.data);
 }
 
 std::vector<std::uint8_t> TGIFImage::toRecord(std::span<const std::uint8_t> gif)
 {
-    if (gif.size() > 0xFFFFFFFFu)
-        fail("a GIF stream of " + std::to_string(gif.size()) + " bytes does not fit a picture record");
-    std::vector<std::uint8_t> record;
-    record.reserve(HeaderSize + gif.size());
-    record.push_back(std::uint8_t(Class.size()));
-    record.insert(record.end(), Class.begin(), Class.end());
-    const auto length = std::uint32_t(gif.size());
-    for (int shift = 0; shift < 32; shift += 8)
-        record.push_back(std::uint8_t(length >> shift));
-    record.insert(record.end(), gif.begin(), gif.end());
-    return record;
+    return makePictureRecord(Class, gif);
 }

@@ -1,5 +1,6 @@
 #include "TImage.h"
 
+#include "PictureRecord.h"
 #include "TGIFImage.h"
 
 #include <QPainter>
@@ -9,12 +10,10 @@
 
 void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
 {
-    if (record.empty() || record.size() < 1u + record[0])
-        throw std::runtime_error("the picture data is too short to name its class");
-    const std::string className(reinterpret_cast<const char*>(record.data() + 1), record[0]);
-    if (className != "TGIFImage")
-        throw std::runtime_error("the picture class '" + className + "' is not known");
-    image_ = TGIFImage::fromRecord(record).image();
+    const PictureRecord picture = readPictureRecord(record);
+    if (picture.className != TGIFImage::Class)
+        throw std::runtime_error("the picture class '" + std::string(picture.className) + "' is not known");
+    image_ = TGIFImage::fromStream(picture.data).image();
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "CustomForm.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,5 +1,7 @@
 #include "TLabel.h"
 
+#include "Graphics.h"
+
 #include <QEvent>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
@@ -11,10 +13,10 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::setCaption(const QString& caption)
+void TLabel::setCaption(const String& caption)
 {
     caption_ = caption;
-    QString shown = caption;
+    QString shown = toQString(caption);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     setText(shown);
     fitToText();
@@ -23,11 +25,6 @@ void TLabel::setCaption(const QString& caption)
 void TLabel::setAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;
-    fitToText();
-}
-
-void TLabel::Loaded()
-{
     fitToText();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "CustomForm.h"
 
 #include <QLabel>
 
@@ -14,13 +14,16 @@ public:
     explicit TLabel(QWidget* parent);
 
     std::string_view ClassName() const override { return Class; }
-    void Loaded() override;
 
-    const QString& Caption() const { return caption_; }
-    void setCaption(const QString& caption);
+    const String& Caption() const { return caption_; }
+    void setCaption(const String& caption);
 
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
+
+    // Screen readers announce every caption the label is given, even the same one again.
+    bool AccessibleLive() const { return accessibleLive_; }
+    void setAccessibleLive(bool live) { accessibleLive_ = live; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -28,6 +31,7 @@ protected:
 private:
     void fitToText();
 
-    QString caption_;
+    String caption_;
     bool autoSize_ = true;
+    bool accessibleLive_ = false;
 };
