@@ -2,6 +2,7 @@
 // 15.0.0; run it again instead of editing this file.
 #include "UnicodeTables.h"
 
+// clang-format off
 namespace unicode {
 
 const CodeRange invisibleRanges[] = {
@@ -3003,3 +3004,4 @@ const CaseMapping lowerMappings[] = {
 const std::size_t lowerMappingCount = sizeof lowerMappings / sizeof lowerMappings[0];
 
 } // namespace unicode
+// clang-format on
