@@ -1,6 +1,5 @@
 // Any text given to the window-description reader either builds the form or
 // throws FormError; nothing else may happen.
-#include "FormReader.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     TForm1 form;
     try {
-        readForm(form, text, "fuzz.dfm");
+        form.ReadDescription(text, "fuzz.dfm");
     } catch (const FormError&) {
         // The clear error a malformed description must give.
     }
