@@ -13,27 +13,27 @@ namespace frondivia {
 
 inline constexpr std::size_t BoxCount = 14;
 
+// A row's place in AnswerKey is its position: the order of checking.
 struct AnswerRow {
-    int position;                  // 1 to 14, also the order of checking
-    std::string_view box;          // "Edit1" to "Edit14"
+    std::string_view box;          // the window's answer box that takes the word, by name
     std::string_view expectedWord; // 4 to 10 capitals A to Z
 };
 
 inline constexpr std::array<AnswerRow, BoxCount> AnswerKey{{
-    {1, "Edit1", "GUFO"},
-    {2, "Edit2", "BACCHE"},
-    {3, "Edit3", "PROCIONE"},
-    {4, "Edit4", "GHIRO"},
-    {5, "Edit5", "STREGA"},
-    {6, "Edit6", "ALBERO"},
-    {7, "Edit7", "CIVETTA"},
-    {8, "Edit8", "FUNGHI"},
-    {9, "Edit9", "MARMOTTA"},
-    {10, "Edit10", "CORVO"},
-    {11, "Edit11", "SCOIATTOLO"},
-    {12, "Edit12", "PORCOSPINO"},
-    {13, "Edit13", "PICCHIO"},
-    {14, "Edit14", "GHIANDE"},
+    {"Edit1", "GUFO"},
+    {"Edit2", "BACCHE"},
+    {"Edit3", "PROCIONE"},
+    {"Edit4", "GHIRO"},
+    {"Edit5", "STREGA"},
+    {"Edit6", "ALBERO"},
+    {"Edit7", "CIVETTA"},
+    {"Edit8", "FUNGHI"},
+    {"Edit9", "MARMOTTA"},
+    {"Edit10", "CORVO"},
+    {"Edit11", "SCOIATTOLO"},
+    {"Edit12", "PORCOSPINO"},
+    {"Edit13", "PICCHIO"},
+    {"Edit14", "GHIANDE"},
 }};
 
 using Score = std::int32_t;

@@ -119,13 +119,10 @@ TEST(ScoreText, IsPlainDecimal)
         EXPECT_EQ(scoreText(score), text);
 }
 
-TEST(AnswerKeyTable, RowsAreInOrderWithDistinctCapitalWordsThatFitABox)
+TEST(AnswerKeyTable, HasDistinctCapitalWordsThatFitABox)
 {
     std::set<std::string_view> words;
-    for (std::size_t i = 0; i < BoxCount; ++i) {
-        const AnswerRow& row = AnswerKey[i];
-        EXPECT_EQ(row.position, static_cast<int>(i) + 1);
-        EXPECT_EQ(row.box, "Edit" + std::to_string(i + 1));
+    for (const AnswerRow& row : AnswerKey) {
         EXPECT_GE(row.expectedWord.size(), 4u);
         EXPECT_LE(row.expectedWord.size(), 10u);
         EXPECT_TRUE(std::all_of(row.expectedWord.begin(), row.expectedWord.end(), [](char c) {

@@ -39,6 +39,10 @@ TForm1::TForm1()
     BIND(Edit13);
     BIND(Edit14);
 #undef BIND
+    // A box the answer key names but the description lacks fails here, at
+    // start-up, not at the first check.
+    for (std::size_t i = 0; i < frondivia::BoxCount; ++i)
+        Bind(answerBoxes_[i], frondivia::AnswerKey[i].box);
 }
 
 TNotifyEvent TForm1::MethodAddress(std::string_view name)
@@ -56,22 +60,16 @@ TNotifyEvent TForm1::MethodAddress(std::string_view name)
     return [this, handler = found->second](TObject* sender) { (this->*handler)(sender); };
 }
 
-std::array<TEdit*, frondivia::BoxCount> TForm1::answerBoxes() const
-{
-    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
-}
-
 // Check: count the right boxes, empty the wrong ones, show the score.
 void TForm1::Button1Click(TObject*)
 {
-    const auto boxes = answerBoxes();
     frondivia::BoxTexts texts;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        texts[i] = boxes[i]->Text();
+    for (std::size_t i = 0; i < answerBoxes_.size(); ++i)
+        texts[i] = answerBoxes_[i]->Text();
     const frondivia::CheckResult result = frondivia::checkAnswers(texts);
-    for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t i = 0; i < answerBoxes_.size(); ++i)
         if (result.emptyBox[i])
-            boxes[i]->setText({});
+            answerBoxes_[i]->setText({});
     Label1->setCaption(frondivia::scoreText(result.score));
 }
 
@@ -79,9 +77,8 @@ void TForm1::Button1Click(TObject*)
 void TForm1::Button2Click(TObject*)
 {
     const frondivia::ClearedAnswers cleared = frondivia::clearAnswers();
-    const auto boxes = answerBoxes();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->setText(cleared.texts[i]);
+    for (std::size_t i = 0; i < answerBoxes_.size(); ++i)
+        answerBoxes_[i]->setText(cleared.texts[i]);
     Label1->setCaption(cleared.scoreText);
 }
 

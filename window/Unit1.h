@@ -58,8 +58,8 @@ public:
     void Button1Click(TObject* Sender);
 
 private:
-    // The answer boxes in answer-key order, Edit1 first.
-    std::array<TEdit*, frondivia::BoxCount> answerBoxes() const;
+    // The boxes AnswerKey names, in its order: what a check reads and a restart empties.
+    std::array<TEdit*, frondivia::BoxCount> answerBoxes_{};
 };
 
 // The one window of the program, once created.

@@ -1,0 +1,148 @@
+// layout_table OUTPUT PICTURE_DIR
+//
+// Writes OUTPUT, the main window as the description compiled into the program
+// builds it, in JSON: the window's caption and outer bounds; each part's name,
+// class, place, size, tab order, accessible name and text, and for a picture
+// pane the file of PICTURE_DIR it shows and that picture's size; the tab order;
+// and the answer key. Scripts that drive the real window (the end-to-end tests,
+// the screenshot) take places from this table, so that none keeps a copy.
+
+#include "AnswerKey.h"
+#include "FormModel.h"
+#include "PictureRecord.h"
+#include "Unit1Description.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c; // UTF-8 passes as it is
+        }
+    }
+    return out + "\"";
+}
+
+std::string boolean(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The file of the picture folder whose bytes are the given GIF stream.
+std::optional<std::string> pictureFile(std::span<const std::uint8_t> gif, const fs::path& pictureDir)
+{
+    std::vector<fs::path> candidates;
+    for (const auto& entry : fs::directory_iterator(pictureDir))
+        if (entry.is_regular_file() && entry.path().extension() == ".gif")
+            candidates.push_back(entry.path());
+    std::sort(candidates.begin(), candidates.end());
+    for (const fs::path& path : candidates) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+        if (std::equal(bytes.begin(), bytes.end(), gif.begin(), gif.end(),
+                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+            return path.filename().string();
+    }
+    return std::nullopt;
+}
+
+// A pane's picture: the file it was made from and the GIF's logical screen size.
+std::string pictureJson(const ImageSpec& image, const fs::path& pictureDir)
+{
+    if (image.pictureData.empty())
+        return "null";
+    const PictureRecord record = readPictureRecord(image.pictureData);
+    if (record.className != "TGIFImage" || record.data.size() < 10)
+        throw std::runtime_error("a picture that is not a GIF stream");
+    const auto word = [&](std::size_t at) { return record.data[at] | record.data[at + 1] << 8; };
+    const std::optional<std::string> file = pictureFile(record.data, pictureDir);
+    return "{\"file\": " + (file ? jsonString(*file) : std::string("null")) +
+           ", \"width\": " + std::to_string(word(6)) + ", \"height\": " + std::to_string(word(8)) + "}";
+}
+
+std::string controlJson(const ControlSpec& control, const fs::path& pictureDir)
+{
+    std::ostringstream out;
+    out << "{\"name\": " << jsonString(control.name) << ", \"class\": " << jsonString(control.className)
+        << ", \"left\": " << control.left << ", \"top\": " << control.top << ", \"width\": " << control.width
+        << ", \"height\": " << control.height << ", \"visible\": " << boolean(control.visible)
+        << ", \"tabOrder\": " << (control.tabOrder ? std::to_string(*control.tabOrder) : "null")
+        << ", \"accessibleName\": " << jsonString(control.accessibleName);
+    if (const auto* label = std::get_if<LabelSpec>(&control.kind))
+        out << ", \"caption\": " << jsonString(label->caption) << ", \"autoSize\": " << boolean(label->autoSize);
+    if (const auto* edit = std::get_if<EditSpec>(&control.kind))
+        out << ", \"text\": " << jsonString(edit->text) << ", \"autoSize\": " << boolean(edit->autoSize);
+    if (const auto* button = std::get_if<ButtonSpec>(&control.kind))
+        out << ", \"caption\": " << jsonString(button->caption);
+    if (const auto* image = std::get_if<ImageSpec>(&control.kind))
+        out << ", \"picture\": " << pictureJson(*image, pictureDir);
+    out << "}";
+    return out.str();
+}
+
+std::string layoutJson(const FormSpec& form, const fs::path& pictureDir)
+{
+    std::ostringstream out;
+    out << "{\n  \"source\": " << jsonString(form.source) << ",\n  \"form\": {\"name\": " << jsonString(form.name)
+        << ", \"class\": " << jsonString(form.className) << ", \"caption\": " << jsonString(form.caption)
+        << ", \"left\": " << form.left << ", \"top\": " << form.top << ", \"width\": " << form.width
+        << ", \"height\": " << form.height << "},\n  \"controls\": [";
+    for (std::size_t i = 0; i < form.controls.size(); ++i)
+        out << (i ? ",\n" : "\n") << "    " << controlJson(form.controls[i], pictureDir);
+    out << "\n  ],\n  \"tabOrder\": [";
+    for (std::size_t i = 0; i < form.tabOrder.size(); ++i)
+        out << (i ? ", " : "") << jsonString(form.controls[form.tabOrder[i]].name);
+    out << "],\n  \"answerKey\": [";
+    for (std::size_t i = 0; i < frondivia::AnswerKey.size(); ++i) {
+        const frondivia::AnswerRow& row = frondivia::AnswerKey[i];
+        out << (i ? ",\n" : "\n") << "    {\"box\": " << jsonString(row.box)
+            << ", \"word\": " << jsonString(row.expectedWord) << "}";
+    }
+    out << "\n  ]\n}\n";
+    return out.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: layout_table OUTPUT PICTURE_DIR\n");
+        return 2;
+    }
+    try {
+        const std::string json = layoutJson(readFormSpec(Unit1Description(), "Unit1.dfm"), argv[2]);
+        std::ofstream out(argv[1], std::ios::binary);
+        out << json;
+        if (!out)
+            throw std::runtime_error(std::string("cannot write ") + argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "layout_table: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
