@@ -20,7 +20,9 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -73,7 +75,7 @@ public:
     // One round; returns what broke, or nothing.
     std::string round(int number)
     {
-        TEdit& box = *boxes_[pick(0, 13)];
+        TEdit& box = *boxes_[static_cast<std::size_t>(pick(0, static_cast<int>(frondivia::BoxCount) - 1))];
         const int action = pick(0, 99);
         if (number % HugePasteEvery == HugePasteEvery / 2)
             paste(box, randomBytes(1 << 20));
@@ -95,10 +97,17 @@ public:
     }
 
 private:
+    // The answer boxes in answer-key order, found by the names the key gives.
     static std::array<TEdit*, frondivia::BoxCount> boxes(TForm1& form)
     {
-        return {form.Edit1, form.Edit2, form.Edit3,  form.Edit4,  form.Edit5,  form.Edit6,  form.Edit7,
-                form.Edit8, form.Edit9, form.Edit10, form.Edit11, form.Edit12, form.Edit13, form.Edit14};
+        std::array<TEdit*, frondivia::BoxCount> found{};
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const std::string_view name = frondivia::AnswerKey[i].box;
+            found[i] = form.findChild<TEdit*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+            if (!found[i])
+                throw std::runtime_error("the window has no answer box " + std::string(name));
+        }
+        return found;
     }
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
@@ -116,10 +125,7 @@ private:
     // Right words matter too: without them the check would only ever empty boxes.
     QString rightWordInAnyCase(const TEdit& box)
     {
-        QString word;
-        for (const auto& row : frondivia::AnswerKey)
-            if (box.objectName() == QLatin1String(row.box.data(), static_cast<qsizetype>(row.box.size())))
-                word = QString::fromLatin1(row.expectedWord.data(), static_cast<qsizetype>(row.expectedWord.size()));
+        QString word = QString::fromStdString(expectedWord(box));
         for (QChar& c : word)
             if (pick(0, 1) == 0)
                 c = c.toLower();
@@ -143,12 +149,18 @@ private:
         box.paste();
     }
 
-    static bool isRight(const TEdit& box)
+    std::string expectedWord(const TEdit& box) const
     {
-        for (const auto& row : frondivia::AnswerKey)
-            if (box.objectName() == QLatin1String(row.box.data(), static_cast<qsizetype>(row.box.size())))
-                return box.Text() == row.expectedWord;
-        return false;
+        for (std::size_t i = 0; i < boxes_.size(); ++i)
+            if (boxes_[i] == &box)
+                return std::string(frondivia::AnswerKey[i].expectedWord);
+        return {};
+    }
+
+    bool isRight(const TEdit& box) const
+    {
+        const std::string word = expectedWord(box);
+        return !word.empty() && box.Text() == word;
     }
 
     static std::string name(const TEdit* box) { return box->objectName().toStdString(); }

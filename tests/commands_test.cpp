@@ -2,6 +2,8 @@
 #include "AnswerKey.h"
 #include "Unit1.h"
 
+#include "answer_boxes.h"
+#include "described_window.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +20,7 @@ class Commands : public ::testing::Test {
 protected:
     void SetUp() override { form = std::make_unique<TForm1>(); }
 
-    std::array<TEdit*, 14> boxes() const
-    {
-        return {form->Edit1, form->Edit2, form->Edit3,  form->Edit4,  form->Edit5,  form->Edit6,  form->Edit7,
-                form->Edit8, form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->Edit14};
-    }
+    std::array<TEdit*, frondivia::BoxCount> boxes() const { return answerBoxes(*form); }
 
     void type(const std::map<int, String>& texts) const
     {
@@ -32,16 +30,17 @@ protected:
 
     void typeAllRight() const
     {
-        for (std::size_t i = 0; i < 14; ++i)
+        for (std::size_t i = 0; i < frondivia::BoxCount; ++i)
             boxes()[i]->setText(String(frondivia::AnswerKey[i].expectedWord));
     }
 
     std::map<int, String> filledBoxes() const
     {
         std::map<int, String> filled;
-        for (int i = 0; i < 14; ++i)
-            if (!boxes()[i]->Text().empty())
-                filled[i + 1] = boxes()[i]->Text();
+        const auto all = boxes();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (!all[i]->Text().empty())
+                filled[static_cast<int>(i) + 1] = all[i]->Text();
         return filled;
     }
 
@@ -93,10 +92,10 @@ TEST_F(Commands, CheckWithAllRightKeepsEveryWordAndShows14NextToSu14)
     typeAllRight();
     form->Button1->click();
     EXPECT_EQ(form->Label1->Caption(), "14");
-    for (std::size_t i = 0; i < 14; ++i)
+    for (std::size_t i = 0; i < frondivia::BoxCount; ++i)
         EXPECT_EQ(boxes()[i]->Text(), frondivia::AnswerKey[i].expectedWord);
     // The score label widens to the right for two digits and stays left of "su 14".
-    EXPECT_EQ(form->Label1->x(), 392);
+    EXPECT_EQ(form->Label1->x(), describedPart("Label1").left);
     EXPECT_GT(form->Label1->width(), QFontMetrics(form->Label1->font()).horizontalAdvance("1"));
     EXPECT_LE(form->Label1->geometry().right(), form->Label2->x());
 }

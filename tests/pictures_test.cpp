@@ -2,7 +2,10 @@
 // tool that makes them and the GIF picture class that reads them.
 
 #include "AnswerKey.h"
+#include "PictureRecord.h"
 #include "TGIFImage.h"
+
+#include "described_window.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -49,34 +52,88 @@ struct Rect {
 
 // A picture pane shows its whole picture stretched over its rectangle.
 struct Pane {
-    std::string page; // "left" or "right"
+    std::string page; // "left" or "right": the picture file it shows, without ".gif"
     Rect window;      // the pane in the window
     int pictureWidth, pictureHeight;
 };
 
-const Pane LeftPane{"left", {16, 0, 273, 361}, 320, 474};
-const Pane RightPane{"right", {288, 0, 305, 361}, 320, 470};
-const Pane* const Panes[] = {&LeftPane, &RightPane};
+Rect windowRect(const ControlSpec& part)
+{
+    return {part.left, part.top, part.width, part.height};
+}
+
+bool within(const Rect& inner, const Rect& outer)
+{
+    return inner.left >= outer.left && inner.right() <= outer.right() && inner.top >= outer.top &&
+           inner.bottom() <= outer.bottom();
+}
+
+bool meets(const Rect& a, const Rect& b)
+{
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+// The panes as the program carries them: each one's page is the committed
+// picture whose GIF stream its description holds.
+std::vector<Pane> describedPanes()
+{
+    std::vector<Pane> panes;
+    for (const ControlSpec& part : describedWindow().controls) {
+        const auto* image = std::get_if<ImageSpec>(&part.kind);
+        if (!image || image->pictureData.empty())
+            continue;
+        const PictureRecord record = readPictureRecord(image->pictureData);
+        const TGIFImage picture = TGIFImage::fromRecord(image->pictureData);
+        Pane pane{"", windowRect(part), picture.Width(), picture.Height()};
+        for (const char* page : {"left", "right"}) {
+            const Bytes gif = readFile(PicturesDir / (std::string(page) + ".gif"));
+            if (std::equal(gif.begin(), gif.end(), record.data.begin(), record.data.end()))
+                pane.page = page;
+        }
+        if (pane.page.empty())
+            throw std::runtime_error(part.name + " shows no committed page");
+        panes.push_back(pane);
+    }
+    return panes;
+}
+
+const std::vector<Pane>& Panes()
+{
+    static const std::vector<Pane> panes = describedPanes();
+    return panes;
+}
 
 struct Box {
-    const char* name;
-    const Pane* pane;
+    std::string name;
     Rect window;
 };
 
 // The answer boxes in the window.
-const Box Boxes[] = {
-    {"Edit1", &LeftPane, {192, 48, 89, 25}},    {"Edit2", &LeftPane, {176, 88, 89, 17}},
-    {"Edit3", &LeftPane, {184, 184, 89, 17}},   {"Edit4", &LeftPane, {40, 296, 89, 17}},
-    {"Edit5", &LeftPane, {168, 296, 89, 17}},   {"Edit6", &RightPane, {296, 48, 89, 33}},
-    {"Edit7", &RightPane, {400, 72, 89, 17}},   {"Edit8", &RightPane, {416, 136, 89, 17}},
-    {"Edit9", &RightPane, {296, 184, 89, 17}},  {"Edit10", &RightPane, {488, 208, 89, 17}},
-    {"Edit11", &RightPane, {376, 240, 89, 17}}, {"Edit12", &RightPane, {304, 288, 89, 17}},
-    {"Edit13", &RightPane, {480, 280, 89, 25}}, {"Edit14", &RightPane, {376, 328, 89, 17}},
-};
+const std::vector<Box>& Boxes()
+{
+    static const std::vector<Box> boxes = [] {
+        std::vector<Box> b;
+        for (const auto& row : frondivia::AnswerKey)
+            b.push_back({std::string(row.box), windowRect(describedPart(row.box))});
+        return b;
+    }();
+    return boxes;
+}
 
-// The word list label paints over both panes from this window row down.
-constexpr int WordListTop = 352;
+const Box* boxNamed(const std::string& name)
+{
+    for (const Box& box : Boxes())
+        if (box.name == name)
+            return &box;
+    return nullptr;
+}
+
+// The word list label paints over both panes from its top row down.
+int wordListTop()
+{
+    return describedPart("Label7").top;
+}
+
 // The white patch of the left page, in picture pixels (right and bottom exclusive).
 const Rect WhitePatch{24, 70, 155, 131};
 
@@ -137,10 +194,10 @@ std::vector<Tag> readTags()
 
 const Pane& paneOf(const std::string& page)
 {
-    for (const Pane* pane : Panes)
-        if (pane->page == page)
-            return *pane;
-    throw std::runtime_error("no page called " + page);
+    for (const Pane& pane : Panes())
+        if (pane.page == page)
+            return pane;
+    throw std::runtime_error("no pane shows the page " + page);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,13 +363,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, Gif87aLayoutCheck, testing::ValuesIn(Corruption
 // ---------------------------------------------------------------------------
 // The name tags.
 
-TEST(PictureLayout, EveryBoxLiesWithinItsPane)
+TEST(PictureLayout, EachPageIsShownByOnePane)
 {
-    for (const Box& box : Boxes) {
-        const Rect& pane = box.pane->window;
-        EXPECT_TRUE(box.window.left >= pane.left && box.window.right() <= pane.right() && box.window.top >= pane.top &&
-                    box.window.bottom() <= pane.bottom())
-            << box.name;
+    ASSERT_EQ(Panes().size(), 2u);
+    EXPECT_NE(Panes()[0].page, Panes()[1].page);
+}
+
+// Each box lies wholly inside the pane that shows the page of its tag.
+TEST(PictureLayout, EveryBoxLiesWithinThePaneOfItsTag)
+{
+    for (const Tag& tag : readTags()) {
+        if (const Box* box = boxNamed(tag.name)) {
+            EXPECT_TRUE(within(box->window, paneOf(tag.page).window)) << box->name << " on the " << tag.page << " page";
+        }
     }
 }
 
@@ -332,12 +395,10 @@ TEST(PictureLayout, EveryBoxHasOneTagWithItsWord)
 TEST(PictureLayout, EveryTagLiesWithinItsBoxArea)
 {
     for (const Tag& tag : readTags()) {
-        const auto box =
-            std::find_if(std::begin(Boxes), std::end(Boxes), [&](const Box& b) { return tag.name == b.name; });
-        if (box == std::end(Boxes))
+        const Box* box = boxNamed(tag.name);
+        if (!box)
             continue; // the signpost's tag has no box
-        EXPECT_EQ(tag.page, box->pane->page) << tag.name;
-        EXPECT_TRUE(pictureRectWithin(*box->pane, tag.rect, box->window))
+        EXPECT_TRUE(pictureRectWithin(paneOf(tag.page), tag.rect, box->window))
             << tag.name << " tag " << tag.rect.left << "," << tag.rect.top << " to " << tag.rect.right() << ","
             << tag.rect.bottom() << " is not hidden by its box";
     }
@@ -349,12 +410,13 @@ TEST(PictureLayout, SignpostTagStaysInSight)
     const auto signpost = std::find_if(tags.begin(), tags.end(), [](const Tag& t) { return t.name == "signpost"; });
     ASSERT_NE(signpost, tags.end());
     const Pane& pane = paneOf(signpost->page);
-    for (const Box& box : Boxes) {
-        if (box.pane == &pane) {
+    for (const Box& box : Boxes()) {
+        if (meets(box.window, pane.window)) {
             EXPECT_FALSE(pictureRectMeets(pane, signpost->rect, box.window)) << "covered by " << box.name;
         }
     }
-    EXPECT_LE(long(signpost->rect.bottom()) * pane.window.height, long(WordListTop) * pane.pictureHeight)
+    EXPECT_LE(long(signpost->rect.bottom()) * pane.window.height,
+              long(wordListTop() - pane.window.top) * pane.pictureHeight)
         << "covered by the word list";
 }
 
@@ -362,11 +424,11 @@ TEST(PictureLayout, SignpostTagStaysInSight)
 TEST(PictureLayout, EveryTagIsDrawnWhereTheTableSays)
 {
     const std::vector<Tag> tags = readTags();
-    for (const Pane* pane : Panes) {
-        const TGIFImage picture = TGIFImage::fromStream(readFile(PicturesDir / (pane->page + ".gif")));
+    for (const Pane& pane : Panes()) {
+        const TGIFImage picture = TGIFImage::fromStream(readFile(PicturesDir / (pane.page + ".gif")));
         const QImage& image = picture.image();
         for (const Tag& tag : tags) {
-            if (tag.page != pane->page)
+            if (tag.page != pane.page)
                 continue;
             const Rect& r = tag.rect;
             int darkEdge = 0, edge = 0, whiteRing = 0, ring = 0, ink = 0;
@@ -472,8 +534,8 @@ TEST(PictureLayout, ThingsStayClearOfEveryBox)
             for (int x = 0; x < drawn.width(); ++x)
                 paintedAnywhere += qAlpha(drawn.pixel(x, y)) > 40;
         EXPECT_GT(paintedAnywhere, 0) << thing.group << " draws nothing";
-        for (const Box& box : Boxes) {
-            if (box.pane != &pane)
+        for (const Box& box : Boxes()) {
+            if (!meets(box.window, pane.window))
                 continue;
             int underBox = 0;
             for (int y = 0; y < drawn.height(); ++y)
@@ -482,7 +544,8 @@ TEST(PictureLayout, ThingsStayClearOfEveryBox)
                     const long sx = pane.pictureWidth, sy = pane.pictureHeight;
                     const bool under = (x + 1) * pw > (box.window.left - pane.window.left) * sx &&
                                        x * pw < (box.window.right() - pane.window.left) * sx &&
-                                       (y + 1) * ph > box.window.top * sy && y * ph < box.window.bottom() * sy;
+                                       (y + 1) * ph > (box.window.top - pane.window.top) * sy &&
+                                       y * ph < (box.window.bottom() - pane.window.top) * sy;
                     underBox += under && qAlpha(drawn.pixel(x, y)) > 40;
                 }
             EXPECT_EQ(underBox, 0) << thing.group << " reaches under " << box.name;

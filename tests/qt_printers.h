@@ -1,5 +1,7 @@
 #pragma once
-// Lets test failures show Qt strings as text.
+// Lets test failures show Qt strings, points and rectangles as text.
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <ostream>
@@ -7,4 +9,14 @@
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << p.x() << "," << p.y();
+}
+
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.width() << "x" << r.height() << " at " << r.x() << "," << r.y();
 }

@@ -2,6 +2,8 @@
 #include "AnswerKey.h"
 #include "Unit1.h"
 
+#include "answer_boxes.h"
+#include "described_window.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -32,33 +35,38 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-struct Placement {
-    const char* name;
-    QRect rect;
-};
-
-TEST_F(Window, FixedPartsAreAtTheirPlaceAndSize)
+QRect describedRect(const ControlSpec& part)
 {
-    const Placement cases[] = {
-        {"Image1", {16, 0, 273, 361}},  {"Image2", {288, 0, 305, 361}},   {"Bevel5", {56, 352, 489, 33}},
-        {"Bevel4", {96, 392, 105, 33}}, {"Bevel2", {384, 392, 105, 33}},  {"Button3", {40, 96, 121, 57}},
-        {"Button4", {16, 392, 75, 33}}, {"Button1", {208, 392, 169, 33}}, {"Button2", {496, 392, 97, 33}},
-        {"Edit1", {192, 48, 89, 25}},   {"Edit2", {176, 88, 89, 17}},     {"Edit3", {184, 184, 89, 17}},
-        {"Edit4", {40, 296, 89, 17}},   {"Edit5", {168, 296, 89, 17}},    {"Edit6", {296, 48, 89, 33}},
-        {"Edit7", {400, 72, 89, 17}},   {"Edit8", {416, 136, 89, 17}},    {"Edit9", {296, 184, 89, 17}},
-        {"Edit10", {488, 208, 89, 17}}, {"Edit11", {376, 240, 89, 17}},   {"Edit12", {304, 288, 89, 17}},
-        {"Edit13", {480, 280, 89, 25}}, {"Edit14", {376, 328, 89, 17}},
-    };
-    for (const auto& c : cases) {
-        const QWidget* widget = part<QWidget>(c.name);
+    return {part.left, part.top, part.width, part.height};
+}
+
+// Every part where the description puts it. A part that sizes itself (a label
+// to its text) keeps only its top left corner; the others keep their size too.
+TEST_F(Window, EveryPartIsWhereTheDescriptionPutsIt)
+{
+    const FormSpec& described = describedWindow();
+    int compared = 0;
+    for (const ControlSpec& c : described.controls) {
+        SCOPED_TRACE(c.name);
+        const QWidget* widget = part<QWidget>(c.name.c_str());
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), c.rect) << c.name;
+        EXPECT_EQ(widget->parentWidget(), form.get());
+        const auto* label = std::get_if<LabelSpec>(&c.kind);
+        const auto* edit = std::get_if<EditSpec>(&c.kind);
+        if (label && label->autoSize)
+            EXPECT_EQ(widget->pos(), describedRect(c).topLeft());
+        else if (edit && edit->autoSize)
+            EXPECT_EQ(QRect(widget->pos(), QSize(widget->width(), c.height)), describedRect(c));
+        else
+            EXPECT_EQ(widget->geometry(), describedRect(c));
+        ++compared;
     }
+    EXPECT_EQ(compared, form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size())
+        << "the window has parts its description does not give";
 }
 
 struct LabelCase {
     const char* name;
-    QPoint topLeft;
     String caption;
     int pixelSize;
     QColor color; // invalid: the window text colour
@@ -67,22 +75,20 @@ struct LabelCase {
 TEST_F(Window, LabelsShowTheirTextInTheirFontAndSizeToIt)
 {
     const LabelCase cases[] = {
-        {"Label3", {40, 56}, " Frondivia - 1", 24, {}},
+        {"Label3", " Frondivia - 1", 24, {}},
         {"Label7",
-         {56, 352},
          " ALBERO - BACCHE - CIVETTA - CORVO - FUNGHI - GHIANDE - GHIRO - GUFO \r\n"
          " MARMOTTA - PICCHIO - PORCOSPINO - PROCIONE - SCOIATTOLO - STREGA ",
          13,
          {}},
-        {"Label4", {107, 400}, "", 13, {}},
-        {"Label1", {392, 392}, "0", 24, QColor(0, 0, 128)},
-        {"Label2", {424, 392}, "su 14", 24, QColor(0, 128, 0)},
+        {"Label4", "", 13, {}},
+        {"Label1", "0", 24, QColor(0, 0, 128)},
+        {"Label2", "su 14", 24, QColor(0, 128, 0)},
     };
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     for (const auto& c : cases) {
         const TLabel* label = part<TLabel>(c.name);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->pos(), c.topLeft) << c.name;
         EXPECT_EQ(label->Caption(), c.caption) << c.name;
         EXPECT_EQ(label->font().pixelSize(), c.pixelSize) << c.name;
         EXPECT_FALSE(label->font().bold()) << c.name;
@@ -122,14 +128,23 @@ TEST_F(Window, ButtonsHaveTheirCaptionsFontsAndNoDefault)
     }
 }
 
+// The answer key names every box of the window once, and nothing else.
+TEST_F(Window, AnswerKeyNamesEveryBoxOfTheWindow)
+{
+    std::set<QString> boxes, named;
+    for (const TEdit* box : form->findChildren<TEdit*>())
+        boxes.insert(box->objectName());
+    for (const auto& row : frondivia::AnswerKey)
+        named.insert(QString::fromUtf8(row.box.data(), static_cast<qsizetype>(row.box.size())));
+    EXPECT_EQ(named.size(), frondivia::BoxCount) << "a box is named twice";
+    EXPECT_EQ(named, boxes);
+}
+
 TEST_F(Window, AnswerBoxesShareTheirSettings)
 {
     int number = 1;
-    for (TEdit* box :
-         {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7, form->Edit8,
-          form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->Edit14}) {
+    for (TEdit* box : answerBoxes(*form)) {
         SCOPED_TRACE(box->objectName().toStdString());
-        EXPECT_EQ(box->objectName(), QString("Edit%1").arg(number));
         EXPECT_EQ(box->accessibleName(), QString("Casella %1").arg(number));
         EXPECT_EQ(box->CharCase(), ecUpperCase);
         EXPECT_EQ(box->MaxLength(), 10);
@@ -151,16 +166,20 @@ TEST_F(Window, WindowHasItsCaptionBoundsStateAndColour)
 {
     EXPECT_EQ(form->objectName(), "Form1");
     EXPECT_EQ(form->windowTitle(), "Frondivia 1");
-    EXPECT_EQ(form->Bounds(), QRect(10, -1, 633, 454));
+    const FormSpec& described = describedWindow();
+    EXPECT_EQ(form->Bounds(), QRect(described.left, described.top, described.width, described.height));
     EXPECT_EQ(form->WindowState(), wsMaximized);
     EXPECT_EQ(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(form->font().pixelSize(), 16);
 }
 
+// Graphic parts paint in the order the description gives them.
 TEST_F(Window, GraphicPartsPaintInOrderUnderBoxesAndButtons)
 {
-    const QStringList graphicOrder{"Label4", "Label1", "Label2", "Bevel2", "Bevel4",
-                                   "Image1", "Image2", "Label7", "Bevel5", "Label3"};
+    QStringList graphicOrder, windowed;
+    for (const ControlSpec& c : describedWindow().controls)
+        (c.windowed() ? windowed : graphicOrder) << QString::fromStdString(c.name);
+    ASSERT_FALSE(graphicOrder.isEmpty());
     QStringList stacking; // bottom first
     for (QObject* child : form->children())
         if (auto* w = qobject_cast<QWidget*>(child))
@@ -170,9 +189,9 @@ TEST_F(Window, GraphicPartsPaintInOrderUnderBoxesAndButtons)
         if (graphicOrder.contains(name))
             graphics << name;
     EXPECT_EQ(graphics, graphicOrder);
-    const auto lastGraphic = stacking.indexOf("Label3");
-    for (const char* name : {"Edit1", "Edit14", "Button1", "Button2", "Button3", "Button4"})
-        EXPECT_GT(stacking.indexOf(name), lastGraphic) << name << " lies above every graphic part";
+    const auto lastGraphic = stacking.indexOf(graphicOrder.last());
+    for (const QString& name : windowed)
+        EXPECT_GT(stacking.indexOf(name), lastGraphic) << name.toStdString() << " lies above every graphic part";
 }
 
 TEST_F(Window, TabRunsThroughTheBoxesThenTheButtonsAndRoundAgain)
@@ -180,20 +199,18 @@ TEST_F(Window, TabRunsThroughTheBoxesThenTheButtonsAndRoundAgain)
     form->Show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->Edit1->setFocus();
+    const FormSpec& described = describedWindow();
+    QStringList expected;
+    for (const std::size_t i : described.tabOrder)
+        expected << QString::fromStdString(described.controls[i].name);
+    ASSERT_FALSE(expected.isEmpty());
+    expected << expected.first();
+    part<QWidget>(expected.first().toUtf8().constData())->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 18; ++i) {
+    while (visited.size() < expected.size()) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QStringList expected;
-    for (int i = 1; i <= 14; ++i)
-        expected << QString("Edit%1").arg(i);
-    expected << "Button4"
-             << "Button1"
-             << "Button2"
-             << "Button3"
-             << "Edit1";
     EXPECT_EQ(visited, expected);
 }
 
@@ -239,10 +256,16 @@ TEST_F(Window, PanesShowTheirPicturesStretchedUnderTheWordList)
     }
     EXPECT_GT(compared, 15000) << "most of both panes is picture";
     // The right pane, painted later, covers the column where the panes overlap.
-    EXPECT_EQ(form->childAt(288, 200), form->Image2);
+    const QRect left = form->Image1->geometry(), right = form->Image2->geometry();
+    ASSERT_LE(right.left(), left.right()) << "the panes overlap";
+    EXPECT_EQ(form->childAt(right.left(), right.center().y()), form->Image2);
     // The word list covers the lowest rows of both panes across its width.
-    for (const QPoint p : {QPoint(60, 355), QPoint(300, 358), QPoint(540, 360)})
+    const QRect words = form->Label7->geometry();
+    for (const int x : {words.left() + 2, words.center().x(), words.right() - 2}) {
+        const QPoint p(x, words.top() + 2);
+        ASSERT_TRUE(left.contains(p) || right.contains(p)) << "a pane lies under " << x << "," << p.y();
         EXPECT_EQ(form->childAt(p), form->Label7) << p.x() << "," << p.y();
+    }
     // The title and the exit button stand on the left page's white patch.
     for (const QWidget* w : {static_cast<QWidget*>(form->Label3), static_cast<QWidget*>(form->Button3)})
         for (const QPoint corner : {w->geometry().topLeft(), w->geometry().bottomRight()})
@@ -250,12 +273,13 @@ TEST_F(Window, PanesShowTheirPicturesStretchedUnderTheWordList)
                 << w->objectName().toStdString() << " at " << corner.x() << "," << corner.y();
 }
 
+// Boxes 1 to 5 lie on the left page, the others on the right one.
 TEST_F(Window, EveryBoxLiesWhollyInsideItsPane)
 {
-    for (int n = 1; n <= 14; ++n) {
-        const TEdit* box = form->findChild<TEdit*>(QString("Edit%1").arg(n));
-        const TImage* pane = n <= 5 ? form->Image1 : form->Image2;
-        EXPECT_TRUE(pane->geometry().contains(box->geometry())) << "Edit" << n;
+    const auto boxes = answerBoxes(*form);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const TImage* pane = i < 5 ? form->Image1 : form->Image2;
+        EXPECT_TRUE(pane->geometry().contains(boxes[i]->geometry())) << boxes[i]->objectName().toStdString();
     }
 }
 
