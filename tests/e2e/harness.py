@@ -9,6 +9,7 @@ starts one of them inside a D-Bus session of its own.
 import contextlib
 import ctypes
 import glob
+import json
 import os
 import re
 import select
@@ -26,42 +27,64 @@ POLL_INTERVAL = 0.05
 
 FIRST_DISPLAY = 50  # leave the low display numbers to people working by hand
 
-CAPTION = "Frondivia 1"
 
-# The answer boxes in checking order: the word each one expects and its place
-# (left, top, width, height) in the window's client area.
-BOXES = [
-    ("GUFO", (192, 48, 89, 25)),
-    ("BACCHE", (176, 88, 89, 17)),
-    ("PROCIONE", (184, 184, 89, 17)),
-    ("GHIRO", (40, 296, 89, 17)),
-    ("STREGA", (168, 296, 89, 17)),
-    ("ALBERO", (296, 48, 89, 33)),
-    ("CIVETTA", (400, 72, 89, 17)),
-    ("FUNGHI", (416, 136, 89, 17)),
-    ("MARMOTTA", (296, 184, 89, 17)),
-    ("CORVO", (488, 208, 89, 17)),
-    ("SCOIATTOLO", (376, 240, 89, 17)),
-    ("PORCOSPINO", (304, 288, 89, 17)),
-    ("PICCHIO", (480, 280, 89, 25)),
-    ("GHIANDE", (376, 328, 89, 17)),
-]
-WORDS = [word for word, _ in BOXES]
 
-# The buttons by their command: caption at start and place in the client area.
-BUTTONS = {
-    "check": ("Verifica", (208, 392, 169, 33)),
-    "restart": ("Ricomincia", (496, 392, 97, 33)),
-    "exit": ("Esci", (40, 96, 121, 57)),
-    "author": ("Autore", (16, 392, 75, 33)),
-}
+def _read_layout():
+    """The window's layout table, which the build writes from the window's
+    description (buildtools/layout_table.cpp); E2E_LAYOUT names it."""
+    path = os.environ.get("E2E_LAYOUT")
+    if not path:
+        raise SystemExit("E2E_LAYOUT must name the window's layout table, which the build writes "
+                         "(buildtools/Unit1-layout.json in the build folder)")
+    with open(path, encoding="utf-8") as table:
+        return json.load(table)
 
-# Labels size themselves to their text, so only their top left corner is fixed.
-LABELS = {
-    "score": (392, 392),
-    "total": (424, 392),
-    "author": (107, 400),
-}
+
+LAYOUT = _read_layout()
+PARTS = {part["name"]: part for part in LAYOUT["controls"]}
+
+CAPTION = LAYOUT["form"]["caption"]
+# Outer frame (left, top, width, height) of the window when it is not maximized.
+RESTORED_FRAME = tuple(LAYOUT["form"][key] for key in ("left", "top", "width", "height"))
+
+
+def place(name):
+    """A part's place (left, top, width, height) in the window's client area."""
+    part = PARTS[name]
+    return (part["left"], part["top"], part["width"], part["height"])
+
+
+def sizes_itself(name):
+    """Whether a part takes the size of its content (a label its text's), so that
+    only its top left corner is fixed."""
+    return PARTS[name].get("autoSize", False)
+
+
+def accessible_name(name):
+    """What a screen reader calls a part: its accessible name, or its caption."""
+    part = PARTS[name]
+    return part["accessibleName"] or part.get("caption", "")
+
+
+# The answer boxes in checking order: (part name, expected word, accessible name).
+BOXES = [(row["box"], row["word"], accessible_name(row["box"])) for row in LAYOUT["answerKey"]]
+BOX_COUNT = len(BOXES)
+WORDS = [word for _, word, _ in BOXES]
+BOX_NAMES = [spoken for _, _, spoken in BOXES]
+
+# The buttons by the command each gives; each is found by its caption at start.
+BUTTONS = {"check": "Button1", "restart": "Button2", "exit": "Button3", "author": "Button4"}
+
+# The labels by their role; each is found at its top left corner.
+LABELS = {"score": "Label1", "total": "Label2", "author": "Label4"}
+
+
+def caption(name):
+    """A part's text at start."""
+    return PARTS[name]["caption"]
+
+# Where Tab takes the focus, by what a screen reader calls each control.
+TAB_ORDER = [accessible_name(name) for name in LAYOUT["tabOrder"]]
 
 class Failure(Exception):
     """A check that failed; the message says what was seen and what was wanted."""
@@ -428,22 +451,23 @@ class Screen:
         for control in controls:
             by_role.setdefault(control.getRole(), []).append(control)
         texts = {self.name(box): box for box in by_role.get(pyatspi.ROLE_TEXT, [])}
-        missing = [f"Casella {n}" for n in range(1, 15) if f"Casella {n}" not in texts]
+        missing = [spoken for spoken in BOX_NAMES if spoken not in texts]
         if missing:
             raise Failure(f"no answer box named {missing}; the text controls are named {sorted(texts)}")
-        self.boxes = [texts[f"Casella {n}"] for n in range(1, 15)]
+        self.boxes = [texts[spoken] for spoken in BOX_NAMES]
 
         buttons = {self.name(b): b for b in by_role.get(pyatspi.ROLE_PUSH_BUTTON, [])}
         self.buttons = {}
-        for command, (caption, _) in BUTTONS.items():
-            if caption not in buttons:
-                raise Failure(f"no button {caption!r}; the buttons are {sorted(buttons)}")
-            self.buttons[command] = buttons[caption]
+        for command, name in BUTTONS.items():
+            if caption(name) not in buttons:
+                raise Failure(f"no button {caption(name)!r}; the buttons are {sorted(buttons)}")
+            self.buttons[command] = buttons[caption(name)]
 
         origin = self.client_origin()
         labels = by_role.get(pyatspi.ROLE_LABEL, [])
         self.labels = {}
-        for role, corner in LABELS.items():
+        for role, name in LABELS.items():
+            corner = place(name)[:2]
             at_corner = [label for label in labels if self.place(label, origin)[:2] == corner]
             if len(at_corner) != 1:
                 raise Failure(f"expected one label at {corner} for the {role}, found "
@@ -478,7 +502,7 @@ class Screen:
 
     def focus_owner(self):
         """Name of the box or button that has the focus, for messages."""
-        named = [(f"Casella {n}", box) for n, box in enumerate(self.boxes, start=1)]
+        named = list(zip(BOX_NAMES, self.boxes))
         named += [(f"button {self.name(b)!r}", b) for b in self.buttons.values()]
         owners = [name for name, accessible in named if self.focused(accessible)]
         return " and ".join(owners) if owners else "no box or button"
@@ -505,17 +529,19 @@ class Screen:
         }
 
     def layout_mismatches(self):
+        """Where a box, button or label is not where the window's description puts it."""
         origin = self.client_origin()
+        parts = [(spoken, box, name) for (name, _, spoken), box in zip(BOXES, self.boxes)]
+        parts += [(f"button {caption(name)!r}", self.buttons[command], name) for command, name in BUTTONS.items()]
+        parts += [(f"{role} label", self.labels[role], name) for role, name in LABELS.items()]
         wrong = []
-        for n, (box, (_, place)) in enumerate(zip(self.boxes, BOXES), start=1):
-            if self.place(box, origin) != place:
-                wrong.append(f"Casella {n} at {self.place(box, origin)}, expected {place}")
-        for command, (caption, place) in BUTTONS.items():
-            if self.place(self.buttons[command], origin) != place:
-                wrong.append(f"button {caption!r} at {self.place(self.buttons[command], origin)}, expected {place}")
-        for role, corner in LABELS.items():
-            if self.place(self.labels[role], origin)[:2] != corner:
-                wrong.append(f"{role} label at {self.place(self.labels[role], origin)}, expected corner {corner}")
+        for what, accessible, name in parts:
+            seen, wanted = self.place(accessible, origin), place(name)
+            if sizes_itself(name):
+                seen, wanted = seen[:2], wanted[:2]
+            if seen != wanted:
+                wrong.append(f"{what} at {self.place(accessible, origin)}, expected {'corner ' if sizes_itself(name) else ''}"
+                             f"{wanted}")
         return wrong
 
     # Acting, through the X server like a player.
@@ -525,21 +551,28 @@ class Screen:
         self.desktop.click(x + width // 2, y + height // 2)
 
     def type_answer(self, n, typed):
-        """Clicks into box n, types, and leaves with Tab; returns what the box then holds."""
-        box = self.boxes[n - 1]
+        """Clicks into box n (1 for the first), types, and leaves with Tab; returns
+        what the box then holds."""
+        box, spoken = self.boxes[n - 1], BOX_NAMES[n - 1]
         if self.text(box) != "":
-            raise Failure(f"Casella {n} should be empty before typing, holds {self.text(box)!r}")
+            raise Failure(f"{spoken} should be empty before typing, holds {self.text(box)!r}")
         self.click(box)
-        wait_for(f"Casella {n} to take the focus when clicked",
+        wait_for(f"{spoken} to take the focus when clicked",
                  lambda: (self.focused(box), f"the focus on {self.focus_owner()}"))
         self.desktop.x("xdotool", "type", "--delay", "20", "--", typed)
         self.desktop.x("xdotool", "key", "Tab")
         # The focus moves only once every key before Tab has been handled.
-        following, following_name = ((self.boxes[n], f"Casella {n + 1}") if n < 14
-                                     else (self.buttons["author"], "the author button"))
-        wait_for(f"Tab from Casella {n} to move the focus to {following_name}",
+        following_name = TAB_ORDER[(TAB_ORDER.index(spoken) + 1) % len(TAB_ORDER)]
+        following = self.controls_by_name()[following_name]
+        wait_for(f"Tab from {spoken} to move the focus to {following_name}",
                  lambda: (self.focused(following), f"the focus on {self.focus_owner()}"))
         return self.text(box)
+
+    def controls_by_name(self):
+        """The boxes and buttons by what a screen reader calls them at start."""
+        named = dict(zip(BOX_NAMES, self.boxes))
+        named.update((accessible_name(name), self.buttons[command]) for command, name in BUTTONS.items())
+        return named
 
     def press_tab(self):
         """Presses Tab and waits for the focus to move: by then the program has
@@ -567,8 +600,8 @@ def describe_difference(seen, expected):
     for key in expected:
         if seen[key] != expected[key]:
             if key == "boxes":
-                parts += [f"Casella {n}: {s!r} (expected {e!r})"
-                          for n, (s, e) in enumerate(zip(seen[key], expected[key]), start=1) if s != e]
+                parts += [f"{spoken}: {s!r} (expected {e!r})"
+                          for spoken, s, e in zip(BOX_NAMES, seen[key], expected[key]) if s != e]
             else:
                 parts.append(f"{key}: {seen[key]!r} (expected {expected[key]!r})")
     return "; ".join(parts)
@@ -603,8 +636,8 @@ def open_window(program):
     if wrong:
         raise Failure("in the maximized window: " + "; ".join(wrong))
     start = screen.state()
-    if start != game([""] * 14) or screen.name(screen.labels["total"]) != "su 14":
-        raise Failure(f"at start: {describe_difference(start, game([''] * 14))}; "
+    if start != game([""] * BOX_COUNT) or screen.name(screen.labels["total"]) != caption(LABELS["total"]):
+        raise Failure(f"at start: {describe_difference(start, game([''] * BOX_COUNT))}; "
                       f"total label {screen.name(screen.labels['total'])!r}")
     return screen
 

@@ -10,7 +10,7 @@ AT-SPI: which control has the focus, what each box holds, the score, the
 author, and the announcements the program sends when the score changes. While
 the boxes are empty a screenshot shows whether each box hides its name tag.
 
-Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA keyboard_play.py
+Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA E2E_LAYOUT=PATH-TO-LAYOUT-TABLE keyboard_play.py
 Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
 import (for the screenshot) is not installed.
 """
@@ -18,15 +18,12 @@ import (for the screenshot) is not installed.
 import sys
 
 from announcements import Announcements
-from harness import (BOXES, BUTTONS, CAPTION, WORDS, Failure, Program, describe_difference, game, open_window,
-                     wait_for)
+from harness import (BOX_COUNT, BOX_NAMES, BOXES, BUTTONS, CAPTION, LABELS, TAB_ORDER, WORDS, Failure, Program,
+                     caption, describe_difference, game, open_window, place, wait_for)
 from name_tags import run_with_screenshots, uncovered_tags
 
 # Room for the maximized window at scale 2: 633x454 window units are 1266x908 pixels.
 SCREEN_SIZE = (1600, 1000)
-
-# Where Tab takes the focus, from the first box on; Tab after the last goes back to the first.
-TAB_ORDER = [f"Casella {n}" for n in range(1, 15)] + ["Autore", "Verifica", "Ricomincia", "Esci"]
 
 # The game: box number, what the player types, what the box then shows.
 ANSWERS = [
@@ -117,13 +114,13 @@ def screen_reader_view(screen, findings):
         if screen.window.getRole() not in (screen.pyatspi.ROLE_FRAME, screen.pyatspi.ROLE_WINDOW):
             raise Failure(f"over AT-SPI the window has the role {role!r}, expected 'frame' or 'window'")
     with findings.noted():
-        wrong = [f"Casella {n} reads {screen.name(box)!r} holding {screen.text(box)!r}"
-                 for n, box in enumerate(screen.boxes, start=1)
-                 if screen.name(box) != f"Casella {n}" or screen.text(box) != ""]
-        wrong += [f"the {command} button reads {screen.name(screen.buttons[command])!r}, expected {caption!r}"
-                  for command, (caption, _) in BUTTONS.items() if screen.name(screen.buttons[command]) != caption]
-        wrong += [f"the {role} label reads {screen.name(screen.labels[role])!r}, expected {text!r}"
-                  for role, text in (("score", "0"), ("total", "su 14")) if screen.name(screen.labels[role]) != text]
+        wrong = [f"{spoken} reads {screen.name(box)!r} holding {screen.text(box)!r}"
+                 for spoken, box in zip(BOX_NAMES, screen.boxes)
+                 if screen.name(box) != spoken or screen.text(box) != ""]
+        wrong += [f"the {command} button reads {screen.name(screen.buttons[command])!r}, expected {caption(name)!r}"
+                  for command, name in BUTTONS.items() if screen.name(screen.buttons[command]) != caption(name)]
+        wrong += [f"the {role} label reads {screen.name(screen.labels[role])!r}, expected {caption(LABELS[role])!r}"
+                  for role in ("score", "total") if screen.name(screen.labels[role]) != caption(LABELS[role])]
         if wrong:
             raise Failure("at start, over AT-SPI: " + "; ".join(wrong))
 
@@ -153,15 +150,14 @@ def keyboard_game(desktop, binary, findings, scale):
 
         # The one use of the window manager: give the window the keyboard focus.
         desktop.x("xdotool", "windowactivate", "--sync", program.window)
-        keyboard.wait_for_focus("Casella 1", "the window took the focus")
+        keyboard.wait_for_focus(TAB_ORDER[0], "the window took the focus")
 
         # The whole Tab order forward up to the last button...
         keyboard.walk("Tab", TAB_ORDER[1:])
         # ...where, with every box empty, each box hides its name tag.
         with findings.noted():
             client = program.client_rect()
-            faults = uncovered_tags(desktop, client[:2], scale,
-                                    {f"Edit{n}": place for n, (_, place) in enumerate(BOXES, start=1)})
+            faults = uncovered_tags(desktop, client[:2], scale, {name: place(name) for name, _, _ in BOXES})
             if faults:
                 raise Failure(f"at scale {scale}: " + "; ".join(faults))
         # Round again, and all the way back with Shift+Tab.
@@ -169,48 +165,48 @@ def keyboard_game(desktop, binary, findings, scale):
         keyboard.walk("shift+Tab", list(reversed(TAB_ORDER)))
 
         # Fill the boxes, going on with Tab.
-        shown = [""] * 14
+        shown = [""] * BOX_COUNT
         for n, typed, expected in ANSWERS:
             if typed:
                 keyboard.type(typed)
-            following = TAB_ORDER[n]
+            following = TAB_ORDER[TAB_ORDER.index(BOX_NAMES[n - 1]) + 1]
             keyboard.move("Tab", following)
             shown[n - 1] = expected
             if screen.text(screen.boxes[n - 1]) != expected:
-                raise Failure(f"typing {typed!r} into Casella {n} shows {screen.text(screen.boxes[n - 1])!r}, "
+                raise Failure(f"typing {typed!r} into {BOX_NAMES[n - 1]} shows {screen.text(screen.boxes[n - 1])!r}, "
                               f"expected {expected!r}")
             if n == FULL_BOX:
-                keyboard.move("shift+Tab", f"Casella {n}")
+                keyboard.move("shift+Tab", BOX_NAMES[n - 1])
                 keys_press_no_button(keyboard, screen, program, game(shown), n)
                 keyboard.move("Tab", following)
 
         # "Verifica", reached with Tab and pressed with Space: the wrong boxes are emptied.
-        keyboard.walk_to("Tab", TAB_ORDER[14], "Verifica")
+        keyboard.walk_to("Tab", TAB_ORDER[TAB_ORDER.index(BOX_NAMES[-1]) + 1], "Verifica")
         kept = [text if text == word else "" for text, word in zip(shown, WORDS)]
         right = sum(1 for text in kept if text)
         press_button(keyboard, screen, announcements, "space", game(kept, score=str(right)), score_changes=True)
 
         # Back with Shift+Tab to each emptied box, to write it right.
         at = "Verifica"
-        for n in range(14, 0, -1):
+        for n in range(BOX_COUNT, 0, -1):
             if not kept[n - 1]:
-                keyboard.walk_to("shift+Tab", at, f"Casella {n}")
-                at = f"Casella {n}"
+                keyboard.walk_to("shift+Tab", at, BOX_NAMES[n - 1])
+                at = BOX_NAMES[n - 1]
                 keyboard.type(WORDS[n - 1].lower())
-                wait_for(f"typing {WORDS[n - 1].lower()!r} into Casella {n}",
+                wait_for(f"typing {WORDS[n - 1].lower()!r} into {at}",
                          lambda n=n: (screen.text(screen.boxes[n - 1]) == WORDS[n - 1],
                                       repr(screen.text(screen.boxes[n - 1]))))
         keyboard.walk_to("Tab", at, "Verifica")
-        press_button(keyboard, screen, announcements, "Return", game(WORDS, score="14"), score_changes=True)
+        press_button(keyboard, screen, announcements, "Return", game(WORDS, score=str(BOX_COUNT)), score_changes=True)
 
         keyboard.move("Tab", "Ricomincia")
-        press_button(keyboard, screen, announcements, "space", game([""] * 14), score_changes=True)
+        press_button(keyboard, screen, announcements, "space", game([""] * BOX_COUNT), score_changes=True)
 
         keyboard.walk("shift+Tab", ["Verifica", "Autore"])
-        press_button(keyboard, screen, announcements, "Return", game([""] * 14, author_shown=True),
+        press_button(keyboard, screen, announcements, "Return", game([""] * BOX_COUNT, author_shown=True),
                      score_changes=False)
         keyboard.wait_for_focus("Nascondi", "pressing 'Autore' (the button takes its new caption)")
-        press_button(keyboard, screen, announcements, "Return", game([""] * 14), score_changes=False)
+        press_button(keyboard, screen, announcements, "Return", game([""] * BOX_COUNT), score_changes=False)
 
         keyboard.walk("Tab", ["Verifica", "Ricomincia", "Esci"])
         keyboard.press("space")
@@ -219,8 +215,8 @@ def keyboard_game(desktop, binary, findings, scale):
 
 def keys_press_no_button(keyboard, screen, program, expected, n):
     """Presses each key of KEYS_IN_A_BOX in box n; none may change the game or the focus."""
-    box = f"Casella {n}"
-    following = TAB_ORDER[n]
+    box = BOX_NAMES[n - 1]
+    following = TAB_ORDER[TAB_ORDER.index(box) + 1]
     kept, wrong = ([text for text, word in zip(expected["boxes"], WORDS) if text == word],
                    [text for text, word in zip(expected["boxes"], WORDS) if text and text != word])
     if not (kept and wrong and len(expected["boxes"][n - 1]) == 10):

@@ -16,15 +16,17 @@ import os
 import shutil
 import subprocess
 
-from harness import DEADLINE, Failure, run_scenarios
+from harness import DEADLINE, LAYOUT, Failure, run_scenarios
 
 TAGS_CSV = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pictures", "tags.csv")
 
-# Each page: its size in picture pixels and the pane (left, top, width, height)
-# it is stretched into, in window units.
+# Each page ("left" for left.gif): its size in picture pixels and the pane
+# (left, top, width, height) it is stretched into, in window units.
 PANES = {
-    "left": ((320, 474), (16, 0, 273, 361)),
-    "right": ((320, 470), (288, 0, 305, 361)),
+    os.path.splitext(part["picture"]["file"])[0]: (
+        (part["picture"]["width"], part["picture"]["height"]),
+        (part["left"], part["top"], part["width"], part["height"]))
+    for part in LAYOUT["controls"] if part.get("picture") and part["picture"]["file"]
 }
 
 UNCOVERED_TAG = "signpost"
@@ -43,6 +45,8 @@ def read_tags():
 
 def window_rect(page, rect):
     """A rectangle of a page in window units (fractions kept): left, top, right, bottom."""
+    if page not in PANES:
+        raise Failure(f"no pane of the window shows the page {page!r} of {TAGS_CSV}; the panes show {sorted(PANES)}")
     (picture_width, picture_height), (pane_x, pane_y, pane_width, pane_height) = PANES[page]
     left, top, right, bottom = rect
     return (pane_x + left * pane_width / picture_width, pane_y + top * pane_height / picture_height,

@@ -6,18 +6,16 @@ starts Xvfb and openbox, then runs the program once per scenario: it types
 into the answer boxes and clicks with xdotool, as a player would, and reads
 the window back over AT-SPI, as a screen reader would.
 
-Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA play.py
+Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA E2E_LAYOUT=PATH-TO-LAYOUT-TABLE play.py
 Exit status: 0 when every scenario passed, 1 otherwise.
 """
 
 import sys
 
-from harness import Failure, Program, WORDS, describe_difference, game, open_window, run_scenarios, wait_for
+from harness import (BOX_COUNT, BOX_NAMES, RESTORED_FRAME, WORDS, Failure, Program, describe_difference, game,
+                     open_window, run_scenarios, wait_for)
 
 SCREEN_SIZE = (1280, 800)
-
-# Outer frame (left, top, width, height) of the window once it is restored.
-RESTORED_FRAME = (10, -1, 633, 454)
 
 # First answers of a game: box number, what the player types, what the box shows.
 FIRST_ANSWERS = [
@@ -42,11 +40,11 @@ def scenario_play_then_exit(desktop, binary, findings):
         screen = open_window(program)
 
         # First answers, as typed and as shown.
-        shown = [""] * 14
+        shown = [""] * BOX_COUNT
         for n, typed, expected in FIRST_ANSWERS:
             got = screen.type_answer(n, typed)
             if got != expected:
-                raise Failure(f"typing {typed!r} into Casella {n} shows {got!r}, expected {expected!r}")
+                raise Failure(f"typing {typed!r} into {BOX_NAMES[n - 1]} shows {got!r}, expected {expected!r}")
             shown[n - 1] = expected
         if screen.state() != game(shown):
             raise Failure(f"after typing: {describe_difference(screen.state(), game(shown))}")
@@ -62,22 +60,22 @@ def scenario_play_then_exit(desktop, binary, findings):
             if not text:
                 got = screen.type_answer(n, WORDS[n - 1].lower())
                 if got != WORDS[n - 1]:
-                    raise Failure(f"typing {WORDS[n - 1].lower()!r} into Casella {n} shows {got!r}")
-        screen.press("check", game(WORDS, score="14"))
+                    raise Failure(f"typing {WORDS[n - 1].lower()!r} into {BOX_NAMES[n - 1]} shows {got!r}")
+        screen.press("check", game(WORDS, score=str(BOX_COUNT)))
         full_score = screen.extents(screen.labels["score"])
         total = screen.extents(screen.labels["total"])
         if not (full_score[0] == partial_score[0] and full_score[2] > partial_score[2]
                 and full_score[0] + full_score[2] <= total[0]):
             raise Failure(f"the score label should widen to the right and stay left of 'su 14' at {total}: "
-                          f"it was {partial_score} showing {right}, is {full_score} showing 14")
+                          f"it was {partial_score} showing {right}, is {full_score} showing {BOX_COUNT}")
 
         # The author display, across a restart and a check.
-        screen.press("author", game(WORDS, score="14", author_shown=True))
-        screen.press("restart", game([""] * 14, author_shown=True))
+        screen.press("author", game(WORDS, score=str(BOX_COUNT), author_shown=True))
+        screen.press("restart", game([""] * BOX_COUNT, author_shown=True))
         if screen.type_answer(1, "gufi") != "GUFI":
             raise Failure("typing 'gufi' into Casella 1 after the restart does not show 'GUFI'")
-        screen.press("check", game([""] * 14, author_shown=True))
-        screen.press("author", game([""] * 14))
+        screen.press("check", game([""] * BOX_COUNT, author_shown=True))
+        screen.press("author", game([""] * BOX_COUNT))
 
         if screen.type_answer(4, "ghiro") != "GHIRO":
             raise Failure("typing 'ghiro' into Casella 4 does not show 'GHIRO'")

@@ -3,14 +3,14 @@
 layout scales with the pages: a screenshot shows each answer box still hiding
 its name tag. (Scale 1 and 2 are checked during the keyboard game.)
 
-Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA scaled_tags.py
+Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA E2E_LAYOUT=PATH-TO-LAYOUT-TABLE scaled_tags.py
 Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
 import (for the screenshot) is not installed.
 """
 
 import sys
 
-from harness import BOXES, Program, open_window, wait_for
+from harness import BOXES, Program, open_window, place, wait_for
 from name_tags import run_with_screenshots, uncovered_tags
 
 # Room for the maximized window at scale 1.5: 633x454 window units are 950x681 pixels.
@@ -21,7 +21,7 @@ def boxes_cover_tags(desktop, binary, findings, scale):
     with Program(desktop, binary, findings, scale=scale) as program:
         open_window(program)
         client = program.client_rect()
-        boxes = {f"Edit{n}": place for n, (_, place) in enumerate(BOXES, start=1)}
+        boxes = {name: place(name) for name, _, _ in BOXES}
 
         # Until the window has painted its first frame the screen shows nothing
         # of it: look again until it does, and report what the last look showed.
