@@ -36,10 +36,11 @@ std::set<int> markedBoxes(const CheckResult& result)
     return marked;
 }
 
-std::set<int> boxesFrom(int first, int last)
+// Boxes first to the last one (1-based).
+std::set<int> boxesFrom(int first)
 {
     std::set<int> boxes;
-    for (int box = first; box <= last; ++box)
+    for (int box = first; box <= static_cast<int>(BoxCount); ++box)
         boxes.insert(box);
     return boxes;
 }
@@ -63,8 +64,7 @@ TEST_P(CheckAnswers, ScoresAndMarksWrongBoxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckAnswers,
-    ::testing::Values(CheckCase{"AllEmpty", BoxTexts{}, 0, boxesFrom(1, 14)},
-                      CheckCase{"AllRight", rightAnswers(), 14, {}},
+    ::testing::Values(CheckCase{"AllEmpty", BoxTexts{}, 0, boxesFrom(1)}, CheckCase{"AllRight", rightAnswers(), 14, {}},
                       CheckCase{"FirstThreeRightRestEmpty",
                                 [] {
                                     BoxTexts t;
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     t[2] = "PROCIONE";
                                     return t;
                                 }(),
-                                3, boxesFrom(4, 14)},
+                                3, boxesFrom(4)},
                       CheckCase{"WordOfAnotherBox", rightExcept({{1, "CIVETTA"}}), 13, {1}},
                       CheckCase{"TwoWordsSwapped", rightExcept({{7, "GUFO"}, {1, "CIVETTA"}}), 12, {1, 7}},
                       CheckCase{"LeadingSpace", rightExcept({{1, " GUFO"}}), 13, {1}},
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"EightBitLookalike", rightExcept({{6, "ALB\xC8RO"}}), 13, {6}},
                       CheckCase{"AllWrong",
                                 BoxTexts{"X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X"}, 0,
-                                boxesFrom(1, 14)}),
+                                boxesFrom(1)}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckAnswersTwice, SecondCheckWithoutTypingGivesTheSameScore)
