@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,62 @@ TEST_F(Window, LabelsShowTheirTextInTheirFontAndSizeToIt)
     }
     const TLabel* words = part<TLabel>("Label7");
     EXPECT_EQ(words->height(), 2 * QFontMetrics(words->font()).height()) << "the word list has two lines";
+}
+
+// The runs of rows of an image that hold anything but the background colour,
+// each as its first and last row.
+std::vector<std::pair<int, int>> inkedRowRuns(const QImage& image, QRgb background)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = image.pixel(x, y) != background;
+        if (!inked)
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+// A CR LF in a caption starts a new line, in the described word list and in a
+// caption given later: the label paints two lines of text, one under the other,
+// and takes the size of the longer line.
+TEST_F(Window, ALineBreakInALabelStartsANewLine)
+{
+    form->Label4->setCaption("uno\r\ncentoventi");
+    for (TLabel* label : {form->Label7, form->Label4}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QStringList lines = QString::fromStdString(label->Caption()).split("\r\n");
+        ASSERT_EQ(lines.size(), 2);
+        const QFontMetrics metrics(label->font());
+        EXPECT_EQ(label->height(), 2 * metrics.height());
+        EXPECT_LT(label->width(), metrics.horizontalAdvance(lines[0] + lines[1]));
+        EXPECT_GE(label->width(), std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1])));
+        const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = label->palette().color(QPalette::Window).rgb();
+        const auto runs = inkedRowRuns(shown, background);
+        ASSERT_EQ(runs.size(), 2u) << "runs of rows with text painted";
+        for (int line = 0; line < 2; ++line) {
+            // Each line in its own row, as wide as its own text.
+            const auto [top, bottom] = runs[static_cast<std::size_t>(line)];
+            EXPECT_GE(top, line * metrics.height()) << "line " << line;
+            EXPECT_LT(bottom, (line + 1) * metrics.height()) << "line " << line;
+            int right = 0;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != background)
+                        right = std::max(right, x);
+            QString text = lines[line];
+            while (text.endsWith(' '))
+                text.chop(1);
+            EXPECT_NEAR(right + 1, metrics.horizontalAdvance(text), 2)
+                << "line " << line << " ends where its text does";
+        }
+    }
 }
 
 TEST_F(Window, WordListIsTheAnswerKeySortedAlphabetically)
