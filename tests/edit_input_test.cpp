@@ -27,19 +27,21 @@ struct ChannelCase {
     friend void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// One key press per character, as a keyboard or its layout would send it.
+void typeKeys(TEdit& box, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString typed = QString::fromUcs4(&c, 1);
+        const int key = c == '\t' ? Qt::Key_Tab : (c == '\r' || c == '\n') ? Qt::Key_Return : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(&box, &release);
+    }
+}
+
 const ChannelCase channels[] = {
-    {"Typing",
-     [](TEdit& box, const QString& text) {
-         // One key press per character, as a keyboard or its layout would send it.
-         for (const char32_t c : text.toUcs4()) {
-             const QString typed = QString::fromUcs4(&c, 1);
-             const int key = c == '\t' ? Qt::Key_Tab : (c == '\r' || c == '\n') ? Qt::Key_Return : Qt::Key_unknown;
-             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
-             QApplication::sendEvent(&box, &press);
-             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
-             QApplication::sendEvent(&box, &release);
-         }
-     }},
+    {"Typing", typeKeys},
     {"Pasting",
      [](TEdit& box, const QString& text) {
          QApplication::clipboard()->setText(text);
@@ -142,6 +144,41 @@ TEST(HugeInput, AMegabyteStaysTenCharactersByEveryChannel)
         form.Edit11->setText({});
         channel.deliver(*form.Edit11, huge);
         EXPECT_EQ(form.Edit11->Text(), "ZZZZZZZZZZ") << channel.name;
+    }
+}
+
+struct MidTextCase {
+    const char* name;
+    QString before; // typed first, the cursor then at its end
+    int left;       // Left presses from there
+    QString typed;  // then typed, one key a character
+    QString held;
+    int cursor; // in UTF-16 units, as the box counts
+};
+
+// A character typed in the middle of the text goes in where the cursor is,
+// rewritten as the box admits it, and the cursor stays just after it: the
+// next key types after it, not at the end.
+TEST(TypingMidText, KeepsTheCursorAfterWhatWasTyped)
+{
+    const MidTextCase cases[] = {
+        {"LowerCaseLetters", "go", 1, "uf", "GUFO", 3},
+        {"AtTheStart", "ufo", 3, "g", "GUFO", 1},
+        {"SharpSBecomesTwoCapitals", "sta", 1, "ße", "STSSEA", 5},
+        {"AfterACharacterOutsideTheBasicPlane", "\U0001F989fo", 2, "gu", "\U0001F989GUFO", 4},
+        {"RefusedInAFullBox", "abcdefghij", 5, "xy", "ABCDEFGHIJ", 5},
+    };
+    TForm1 form;
+    TEdit& box = *form.Edit7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setText({});
+        typeKeys(box, c.before);
+        for (int i = 0; i < c.left; ++i)
+            QTest::keyClick(&box, Qt::Key_Left);
+        typeKeys(box, c.typed);
+        EXPECT_EQ(QString::fromStdString(box.Text()), c.held);
+        EXPECT_EQ(box.cursorPosition(), c.cursor);
     }
 }
 
