@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -157,6 +159,42 @@ TEST_F(Commands, ExitEndsTheEventLoopWhateverTheBoxesHold)
     watchdog.start(10000);
     EXPECT_EQ(QApplication::exec(), 0) << "the event loop did not end";
     EXPECT_FALSE(form->isVisible());
+}
+
+// What a player sees of a game: the filled boxes, the score, the author display.
+using Game = std::tuple<std::map<int, String>, String, String, String>;
+
+// Keys go where the focus is. Enter presses the focused button and no other, as
+// no button is the window's default; in a box, Enter, Enter on the keypad and
+// Escape press nothing.
+TEST_F(Commands, EnterPressesTheFocusedButtonAndNoOther)
+{
+    form->Show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto game = [this] {
+        return Game{filledBoxes(), form->Label1->Caption(), form->Label4->Caption(), form->Button4->Caption()};
+    };
+    const auto press = [this](QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    };
+    type({{1, "GUFO"}, {2, "BACCA"}});
+
+    const Game typed = game();
+    press(form->Edit2, Qt::Key_Return);
+    press(form->Edit2, Qt::Key_Enter, Qt::KeypadModifier);
+    press(form->Edit2, Qt::Key_Escape);
+    EXPECT_EQ(game(), typed) << "a key in a box pressed a button";
+
+    press(form->Button4, Qt::Key_Return);
+    EXPECT_EQ(game(), (Game{{{1, "GUFO"}, {2, "BACCA"}}, "0", "Velastrino", "Nascondi"})) << "Enter on Autore";
+    press(form->Button1, Qt::Key_Return);
+    EXPECT_EQ(game(), (Game{{{1, "GUFO"}}, "1", "Velastrino", "Nascondi"})) << "Enter on Verifica";
+    press(form->Button2, Qt::Key_Return);
+    EXPECT_EQ(game(), (Game{{}, "0", "Velastrino", "Nascondi"})) << "Enter on Ricomincia";
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(Commands, HandlersMoveNoFocus)
