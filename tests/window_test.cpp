@@ -360,3 +360,46 @@ TEST_F(Window, ScreenReadersSeeAWindowNamedAfterItsCaption)
 }
 
 } // namespace
+
+namespace {
+
+// The window, with the frame its window manager reports set by the test.
+class FramedWindow : public TForm1 {
+public:
+    QMargins frame;
+
+protected:
+    QMargins ReportedFrame() const override { return frame; }
+};
+
+// Restored from maximized, the window takes its described outer place and size
+// by the frame the window manager reports, also when that frame is reported
+// only after the window was placed; moves by the user then stay.
+TEST(RestoredWindow, TakesItsOuterBoundsByTheFrameTheWindowManagerReports)
+{
+    const FormSpec& described = describedWindow();
+    const QRect outer(described.left, described.top, described.width, described.height);
+    FramedWindow form;
+    form.frame = QMargins(4, 24, 4, 4);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(form.isMaximized());
+
+    form.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(form.geometry(), outer.marginsRemoved(form.frame)) << "restored";
+
+    // The window manager frames the window anew and tells its new size late,
+    // moving the window as it does.
+    form.frame = QMargins(6, 30, 6, 6);
+    form.move(form.pos() + QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(form.geometry(), outer.marginsRemoved(form.frame)) << "after the frame changed";
+
+    const QPoint moved = form.pos() + QPoint(40, 25);
+    form.move(moved);
+    QApplication::processEvents();
+    EXPECT_EQ(form.pos(), moved) << "moved by the user";
+}
+
+} // namespace

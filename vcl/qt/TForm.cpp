@@ -97,11 +97,16 @@ void TForm::SetBounds(int left, int top, int width, int height)
     applyBounds();
 }
 
+QMargins TForm::ReportedFrame() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
 void TForm::applyBounds()
 {
     // The frame's size is known only once the window manager has framed the
     // window; until then the client area takes the whole outer size.
-    appliedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    appliedFrame_ = ReportedFrame();
     setGeometry(bounds_.marginsRemoved(appliedFrame_));
 }
 
@@ -111,8 +116,7 @@ void TForm::followFrame()
     // window: place it again whenever the frame turns out other than assumed.
     // Moves and resizes by the user leave the frame as it is, and stay.
     constexpr int enough = 4;
-    if (fitting_ < enough && windowState() == Qt::WindowNoState && windowHandle() &&
-        windowHandle()->frameMargins() != appliedFrame_) {
+    if (fitting_ < enough && windowState() == Qt::WindowNoState && windowHandle() && ReportedFrame() != appliedFrame_) {
         ++fitting_;
         applyBounds();
     }

@@ -42,6 +42,10 @@ public:
     void Close() { close(); }
 
 protected:
+    // The frame the window manager has put around the window, as it reports it;
+    // none until the window is framed.
+    virtual QMargins ReportedFrame() const;
+
     void Build(const FormSpec& spec) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
