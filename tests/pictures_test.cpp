@@ -97,10 +97,10 @@ std::vector<Pane> describedPanes()
     return panes;
 }
 
-const std::vector<Pane>& Panes()
+const std::vector<Pane>& panes()
 {
-    static const std::vector<Pane> panes = describedPanes();
-    return panes;
+    static const std::vector<Pane> described = describedPanes();
+    return described;
 }
 
 struct Box {
@@ -109,20 +109,20 @@ struct Box {
 };
 
 // The answer boxes in the window.
-const std::vector<Box>& Boxes()
+const std::vector<Box>& boxes()
 {
-    static const std::vector<Box> boxes = [] {
+    static const std::vector<Box> described = [] {
         std::vector<Box> b;
         for (const auto& row : frondivia::AnswerKey)
             b.push_back({std::string(row.box), windowRect(describedPart(row.box))});
         return b;
     }();
-    return boxes;
+    return described;
 }
 
 const Box* boxNamed(const std::string& name)
 {
-    for (const Box& box : Boxes())
+    for (const Box& box : boxes())
         if (box.name == name)
             return &box;
     return nullptr;
@@ -194,7 +194,7 @@ std::vector<Tag> readTags()
 
 const Pane& paneOf(const std::string& page)
 {
-    for (const Pane& pane : Panes())
+    for (const Pane& pane : panes())
         if (pane.page == page)
             return pane;
     throw std::runtime_error("no pane shows the page " + page);
@@ -365,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, Gif87aLayoutCheck, testing::ValuesIn(Corruption
 
 TEST(PictureLayout, EachPageIsShownByOnePane)
 {
-    ASSERT_EQ(Panes().size(), 2u);
-    EXPECT_NE(Panes()[0].page, Panes()[1].page);
+    ASSERT_EQ(panes().size(), 2u);
+    EXPECT_NE(panes()[0].page, panes()[1].page);
 }
 
 // Each box lies wholly inside the pane that shows the page of its tag.
@@ -410,7 +410,7 @@ TEST(PictureLayout, SignpostTagStaysInSight)
     const auto signpost = std::find_if(tags.begin(), tags.end(), [](const Tag& t) { return t.name == "signpost"; });
     ASSERT_NE(signpost, tags.end());
     const Pane& pane = paneOf(signpost->page);
-    for (const Box& box : Boxes()) {
+    for (const Box& box : boxes()) {
         if (meets(box.window, pane.window)) {
             EXPECT_FALSE(pictureRectMeets(pane, signpost->rect, box.window)) << "covered by " << box.name;
         }
@@ -424,7 +424,7 @@ TEST(PictureLayout, SignpostTagStaysInSight)
 TEST(PictureLayout, EveryTagIsDrawnWhereTheTableSays)
 {
     const std::vector<Tag> tags = readTags();
-    for (const Pane& pane : Panes()) {
+    for (const Pane& pane : panes()) {
         const TGIFImage picture = TGIFImage::fromStream(readFile(PicturesDir / (pane.page + ".gif")));
         const QImage& image = picture.image();
         for (const Tag& tag : tags) {
@@ -534,7 +534,7 @@ TEST(PictureLayout, ThingsStayClearOfEveryBox)
             for (int x = 0; x < drawn.width(); ++x)
                 paintedAnywhere += qAlpha(drawn.pixel(x, y)) > 40;
         EXPECT_GT(paintedAnywhere, 0) << thing.group << " draws nothing";
-        for (const Box& box : Boxes()) {
+        for (const Box& box : boxes()) {
             if (!meets(box.window, pane.window))
                 continue;
             int underBox = 0;
