@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
 {
@@ -67,11 +68,16 @@ QImage stretchNearest(const QImage& source, QSize target)
     if (target.isEmpty() || from.isNull())
         return to;
     const qint64 sw = from.width(), sh = from.height(), tw = target.width(), th = target.height();
+    // Which source column each target column takes: worked out once, not for
+    // every pixel (a 64-bit division each).
+    std::vector<int> columns(static_cast<std::size_t>(tw));
+    for (qint64 x = 0; x < tw; ++x)
+        columns[static_cast<std::size_t>(x)] = static_cast<int>(x * sw / tw);
     for (int y = 0; y < th; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y * sh / th)));
         auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (int x = 0; x < tw; ++x)
-            out[x] = in[x * sw / tw];
+        for (std::size_t x = 0; x < columns.size(); ++x)
+            out[x] = in[columns[x]];
     }
     return to;
 }
