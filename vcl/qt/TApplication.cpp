@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 
@@ -26,8 +29,15 @@ void TApplication::Initialize()
     const QDir icons(QStringLiteral(":/MAINICON"));
     if (icons.exists()) {
         QIcon icon;
-        for (const QString& name : icons.entryList(QDir::Files, QDir::Name))
-            icon.addFile(icons.filePath(name));
+        for (const QString& name : icons.entryList(QDir::Files, QDir::Name)) {
+            // Read as its name says: left to guess, Qt loads every image-format
+            // plugin to ask whether it reads the file before it tries its own reader.
+            QImageReader reader(icons.filePath(name), QFileInfo(name).suffix().toLatin1());
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
         QApplication::setWindowIcon(icon);
     }
     QFile entry(QStringLiteral(":/DESKTOPENTRY"));
