@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -83,7 +84,29 @@ Reply<T> owned(T* reply)
 struct Sample {
     double firstFrameMs = 0;
     double peakMiB = 0;
+    // Time the program's threads spent on a processor up to the first frame, and
+    // waiting for one: on a busy machine the first frame comes later, the work
+    // to it stays about the same.
+    double cpuMs = 0;
+    double queuedMs = 0;
 };
+
+// What /proc tells of the threads of a process: time run, time waited to run.
+std::pair<double, double> schedulerTimes(pid_t pid)
+{
+    double runNs = 0, waitNs = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double run = 0, wait = 0;
+        if (stat >> run >> wait) {
+            runNs += run;
+            waitNs += wait;
+        }
+    }
+    return {runNs / 1e6, waitNs / 1e6};
+}
 
 // One watched top-level window of a run.
 struct Watched {
@@ -243,6 +266,7 @@ Sample Display::run(const std::vector<std::string>& command, double settleMs, do
 
     std::map<xcb_window_t, Watched> watched;
     std::optional<double> firstFrame;
+    std::pair<double, double> scheduled;
     bool unsound = false;
     bool exited = false;
     std::string problem;
@@ -263,6 +287,7 @@ Sample Display::run(const std::vector<std::string>& command, double settleMs, do
                         window.pid = pidOf(damage->drawable);
                     if (*window.pid == std::uint32_t(pid)) {
                         firstFrame = seen;
+                        scheduled = schedulerTimes(pid);
                         unsound = window.viewableWhenWatched;
                         if (snapshot)
                             problem = saveSnapshot(damage->drawable, snapshot);
@@ -309,7 +334,7 @@ Sample Display::run(const std::vector<std::string>& command, double settleMs, do
         ++unsoundRuns_;
         return {-1, 0};
     }
-    return {*firstFrame - started, static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return {*firstFrame - started, static_cast<double>(usage.ru_maxrss) / 1024.0, scheduled.first, scheduled.second};
 }
 
 double median(std::vector<double> values)
@@ -350,31 +375,38 @@ Sample measure(Display& display, const Subject& subject, double settleMs)
 
 void printSummary(const std::vector<Subject>& subjects, int runs, bool standard)
 {
-    std::printf("first frame after start, under Xvfb with openbox; median of %d runs each, alternating:\n", runs);
+    std::printf("first frame after start, under Xvfb with openbox; median of %d runs each, alternating\n"
+                "(processor time: the program's threads up to the first frame; queued: their wait for a processor):\n",
+                runs);
+    const Subject& first = subjects.front();
     for (const Subject& s : subjects) {
         std::vector<double> times;
         for (const Sample& sample : s.samples)
             times.push_back(sample.firstFrameMs);
-        std::printf("  %-12s %7.1f ms  (%.1f to %.1f)   peak memory %6.1f MiB", s.name.c_str(),
-                    s.medianOf(&Sample::firstFrameMs), *std::min_element(times.begin(), times.end()),
-                    *std::max_element(times.begin(), times.end()), s.medianOf(&Sample::peakMiB));
-        if (!standard && &s != &subjects.front())
-            std::printf("   %.3f x, %+.1f MiB against %s",
-                        s.medianOf(&Sample::firstFrameMs) / subjects.front().medianOf(&Sample::firstFrameMs),
-                        s.medianOf(&Sample::peakMiB) - subjects.front().medianOf(&Sample::peakMiB),
-                        subjects.front().name.c_str());
+        std::printf("  %-12s %7.1f ms  (%.1f to %.1f)  processor %5.1f ms, queued %5.1f ms  peak memory %5.1f MiB",
+                    s.name.c_str(), s.medianOf(&Sample::firstFrameMs), *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()), s.medianOf(&Sample::cpuMs),
+                    s.medianOf(&Sample::queuedMs), s.medianOf(&Sample::peakMiB));
+        if (!standard && &s != &first)
+            std::printf("   %.3f x (processor %.3f x), %+.1f MiB against %s",
+                        s.medianOf(&Sample::firstFrameMs) / first.medianOf(&Sample::firstFrameMs),
+                        s.medianOf(&Sample::cpuMs) / first.medianOf(&Sample::cpuMs),
+                        s.medianOf(&Sample::peakMiB) - first.medianOf(&Sample::peakMiB), first.name.c_str());
         std::printf("\n");
     }
     if (!standard)
         return;
-    const auto ms = [&](int i) { return subjects[std::size_t(i)].medianOf(&Sample::firstFrameMs); };
-    const auto mib = [&](int i) { return subjects[std::size_t(i)].medianOf(&Sample::peakMiB); };
-    std::printf("time ratios: program/hand-written %.2f (target at most 1.10), program/bare %.2f, "
-                "hand-written/bare %.2f\n",
-                ms(0) / ms(1), ms(0) / ms(2), ms(1) / ms(2));
+    const auto ms = [&](int i, double Sample::*field) { return subjects[std::size_t(i)].medianOf(field); };
+    const auto ratios = [&](const char* what, double Sample::*field) {
+        std::printf("%s ratios: program/hand-written %.2f%s, program/bare %.2f, hand-written/bare %.2f\n", what,
+                    ms(0, field) / ms(1, field), field == &Sample::firstFrameMs ? " (target at most 1.10)" : "",
+                    ms(0, field) / ms(2, field), ms(1, field) / ms(2, field));
+    };
+    ratios("time", &Sample::firstFrameMs);
+    ratios("processor time", &Sample::cpuMs);
     std::printf("peak memory: program %+.1f MiB over the hand-written window (target at most +4.0), "
                 "%+.1f MiB over the bare one\n",
-                mib(0) - mib(1), mib(0) - mib(2));
+                ms(0, &Sample::peakMiB) - ms(1, &Sample::peakMiB), ms(0, &Sample::peakMiB) - ms(2, &Sample::peakMiB));
 }
 
 // With no subjects named, the program, the hand-written window and the bare one.
@@ -398,8 +430,9 @@ int benchmark(std::vector<Subject> subjects, int runs, double settleMs, bool ver
             Subject& subject = subjects[(i + std::size_t(round)) % subjects.size()];
             subject.samples.push_back(measure(display, subject, settleMs));
             if (verbose)
-                std::printf("  %-12s %7.1f ms %6.1f MiB\n", subject.name.c_str(), subject.samples.back().firstFrameMs,
-                            subject.samples.back().peakMiB);
+                std::printf("  %-12s %7.1f ms  processor %5.1f ms, queued %5.1f ms  %6.1f MiB\n", subject.name.c_str(),
+                            subject.samples.back().firstFrameMs, subject.samples.back().cpuMs,
+                            subject.samples.back().queuedMs, subject.samples.back().peakMiB);
         }
     }
     printSummary(subjects, runs, standard);
@@ -415,7 +448,8 @@ int once(const std::vector<std::string>& command, double settleMs, double timeou
     const Sample sample = display.run(command, settleMs, timeoutMs, snapshot);
     if (sample.firstFrameMs < 0)
         throw Failure("the window was visible before its damage watch began; run again");
-    std::printf("first frame after %.1f ms, peak memory %.1f MiB\n", sample.firstFrameMs, sample.peakMiB);
+    std::printf("first frame after %.1f ms (processor %.1f ms, queued %.1f ms), peak memory %.1f MiB\n",
+                sample.firstFrameMs, sample.cpuMs, sample.queuedMs, sample.peakMiB);
     return 0;
 }
 
