@@ -1,0 +1,172 @@
+#include "Dom.h"
+
+#include <emscripten/bind.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace dom {
+
+namespace {
+
+std::map<int, Listener>& listeners()
+{
+    static std::map<int, Listener> all;
+    return all;
+}
+
+void dispatch(int id, val event)
+{
+    const auto found = listeners().find(id);
+    if (found != listeners().end()) {
+        const Listener listener = found->second; // may forget itself while it runs
+        listener(event);
+    }
+}
+
+} // namespace
+
+val document()
+{
+    return val::global("document");
+}
+
+val create(const char* tag, val parent, const char* className)
+{
+    val element = document().call<val>("createElement", std::string(tag));
+    if (className)
+        element.set("className", std::string(className));
+    if (!parent.isNull() && !parent.isUndefined())
+        parent.call<void>("appendChild", element);
+    return element;
+}
+
+void setStyle(val element, const char* property, const std::string& value)
+{
+    element["style"].call<void>("setProperty", std::string(property), value);
+}
+
+std::string px(double pixels)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4gpx", pixels);
+    return text;
+}
+
+void place(val element, int left, int top, int width, int height)
+{
+    setStyle(element, "left", px(left));
+    setStyle(element, "top", px(top));
+    setStyle(element, "width", px(width));
+    setStyle(element, "height", px(height));
+}
+
+std::string cssColor(TColor color)
+{
+    // The system colours of a plain light desktop theme.
+    switch (color) {
+    case clWindow:
+    case clBtnHighlight:
+        return "#ffffff";
+    case clWindowText:
+    case clBtnText:
+        return "#000000";
+    case clBtnFace:
+        return "#f0f0f0";
+    case clBtnShadow:
+        return "#a0a0a0";
+    default:
+        break;
+    }
+    const Rgb rgb = fixedRgb(color);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+    return text;
+}
+
+std::string cssFontFamily(const String& describedName)
+{
+    std::string quoted;
+    for (const char c : describedName)
+        if (c != '"' && c != '\\')
+            quoted += c;
+    std::string lower;
+    for (const char c : describedName)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "ms sans serif")
+        return "\"Frondivia Sans\", sans-serif";
+    return "\"" + quoted + "\", \"Frondivia Sans\", sans-serif";
+}
+
+namespace {
+
+int pixelSize(const TFontSpec& font)
+{
+    const int size = fontPixelSize(font.height);
+    return size > 0 ? size : 13;
+}
+
+} // namespace
+
+void applyFont(val element, const TFontSpec& font)
+{
+    setStyle(element, "font-family", cssFontFamily(font.name));
+    setStyle(element, "font-size", px(pixelSize(font)));
+    setStyle(element, "font-weight", font.bold ? "bold" : "normal");
+    setStyle(element, "font-style", font.italic ? "italic" : "normal");
+    std::string decoration;
+    if (font.underline)
+        decoration += "underline ";
+    if (font.strikeOut)
+        decoration += "line-through";
+    setStyle(element, "text-decoration", decoration.empty() ? "none" : decoration);
+    setStyle(element, "color", cssColor(font.color));
+}
+
+std::string cssFont(const TFontSpec& font)
+{
+    return std::string(font.italic ? "italic " : "") + (font.bold ? "bold " : "") + px(pixelSize(font)) + " " +
+           cssFontFamily(font.name);
+}
+
+int listen(val target, const char* type, Listener listener)
+{
+    static int lastId = 0;
+    const int id = ++lastId;
+    listeners().emplace(id, std::move(listener));
+    val::module_property("vclListen")(target, std::string(type), id);
+    return id;
+}
+
+void forget(int id)
+{
+    listeners().erase(id);
+}
+
+TextSize measureText(const std::string& text, const TFontSpec& font)
+{
+    const val size = val::module_property("vclMeasureText")(text, cssFont(font));
+    return {size["width"].as<double>(), size["height"].as<double>()};
+}
+
+unsigned utf16Length(const std::string& utf8, std::size_t characters)
+{
+    unsigned units = 0;
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < utf8.size() && seen < characters; ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        ++seen;
+        units += b >= 0xF0 ? 2 : 1; // beyond the basic plane: a surrogate pair
+    }
+    return units;
+}
+
+} // namespace dom
+
+EMSCRIPTEN_BINDINGS(vcl_dom)
+{
+    emscripten::function("vclDispatch", &dom::dispatch);
+}

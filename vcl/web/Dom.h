@@ -1,0 +1,63 @@
+#pragma once
+// The page's document as the web back end uses it: elements, their places and
+// styles, colours and fonts in CSS, and events that call back into the program.
+
+#include "Colors.h"
+#include "FormModel.h"
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <string>
+
+namespace dom {
+
+using emscripten::val;
+
+val document();
+
+// A new element of the given tag, appended to parent.
+val create(const char* tag, val parent, const char* className = nullptr);
+
+// Sets one style property ("left", "font-family"...).
+void setStyle(val element, const char* property, const std::string& value);
+
+std::string px(double pixels);
+
+// Places an element at left, top with the given size, in CSS pixels.
+void place(val element, int left, int top, int width, int height);
+
+// The CSS colour of a fixed colour or of one of the system colours.
+std::string cssColor(TColor color);
+
+// The family that draws a described font in the page: "MS Sans Serif" is found
+// on no browser's machine, so it maps to the font the page carries.
+std::string cssFontFamily(const String& describedName);
+
+// Sets family, size, weight, style, decoration and colour from a described font.
+void applyFont(val element, const TFontSpec& font);
+
+// The CSS font shorthand of a described font, for measuring text.
+std::string cssFont(const TFontSpec& font);
+
+using Listener = std::function<void(val event)>;
+
+// Calls listener for every event of the given type on target, for as long as
+// the program runs. Returns the listener's id for forget().
+int listen(val target, const char* type, Listener listener);
+
+// Stops calling the listener (its element is going away).
+void forget(int id);
+
+// Width and height of text as the page lays it out in the given font, one line
+// per LF; unscaled CSS pixels.
+struct TextSize {
+    double width, height;
+};
+TextSize measureText(const std::string& text, const TFontSpec& font);
+
+// Number of UTF-16 code units (the page's text positions) in the first
+// `characters` code points of UTF-8 text.
+unsigned utf16Length(const std::string& utf8, std::size_t characters);
+
+} // namespace dom

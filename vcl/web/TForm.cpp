@@ -1,0 +1,91 @@
+#include "TForm.h"
+
+#include "TApplication.h"
+#include "TBevel.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TImage.h"
+#include "TLabel.h"
+#include "WebControl.h"
+
+#include <stdexcept>
+
+using emscripten::val;
+
+TForm::TForm() : element_(dom::create("div", dom::document()["body"], "vcl-form"))
+{
+    // Laid out while hidden, so that the parts can measure their text.
+    element_.call<void>("setAttribute", std::string("hidden"), std::string());
+}
+
+TForm::~TForm()
+{
+    controls_.clear();
+    element_.call<void>("remove");
+}
+
+void TForm::setCaption(const String& caption)
+{
+    caption_ = caption;
+    if (!element_["hidden"].as<bool>())
+        dom::document().set("title", caption_);
+}
+
+void TForm::Build(const FormSpec& spec)
+{
+    controls_.clear();
+    width_ = spec.width;
+    height_ = spec.height;
+    caption_ = spec.caption;
+    dom::setStyle(element_, "width", dom::px(width_));
+    dom::setStyle(element_, "height", dom::px(height_));
+    dom::setStyle(element_, "background-color", dom::cssColor(spec.color));
+    dom::applyFont(element_, spec.font);
+
+    // Graphic controls paint in the order described; boxes and buttons lie above
+    // them all, and come in the page in tab order, which the keyboard follows.
+    std::vector<std::unique_ptr<TControl>> made(spec.controls.size());
+    const auto make = [&](std::size_t i) {
+        const ControlSpec& c = spec.controls[i];
+        try {
+            if (std::holds_alternative<LabelSpec>(c.kind))
+                made[i] = std::make_unique<TLabel>(c, spec, element_);
+            else if (std::holds_alternative<ImageSpec>(c.kind))
+                made[i] = std::make_unique<TImage>(c, element_);
+            else if (std::holds_alternative<BevelSpec>(c.kind))
+                made[i] = std::make_unique<TBevel>(c, element_);
+            else if (std::holds_alternative<EditSpec>(c.kind))
+                made[i] = std::make_unique<TEdit>(c, element_);
+            else
+                made[i] = std::make_unique<TButton>(c, element_);
+        } catch (const std::exception& e) {
+            throw FormError(c.name + ": " + e.what());
+        }
+    };
+    for (std::size_t i = 0; i < spec.controls.size(); ++i)
+        if (!spec.controls[i].windowed())
+            make(i);
+    for (const std::size_t i : spec.tabOrder)
+        make(i);
+    // Boxes and buttons overlap one another in the order described.
+    int layer = 1;
+    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
+        if (spec.controls[i].windowed())
+            dom::setStyle(static_cast<TWebControl*>(made[i].get())->Element(), "z-index", std::to_string(layer++));
+        AddPart(spec.controls[i].name, made[i].get());
+    }
+    controls_ = std::move(made);
+}
+
+void TForm::Show()
+{
+    element_.call<void>("removeAttribute", std::string("hidden"));
+    dom::document().set("title", caption_);
+    val::module_property("vclFit")(element_, width_, height_);
+}
+
+void TForm::Close()
+{
+    element_.call<void>("setAttribute", std::string("hidden"), std::string());
+    TApplication::FormClosed(this);
+}
