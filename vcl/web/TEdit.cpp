@@ -30,6 +30,9 @@ TEdit::TEdit(const ControlSpec& spec, val parent) : TWebControl("input", "vcl-ed
         composing_ = false;
         admit();
     }));
+    // A text input turns line breaks into spaces before the box could drop
+    // them: text with a line break is put in by the box itself.
+    listeners_.push_back(dom::listen(element_, "beforeinput", [this](val event) { insertLines(event); }));
     listeners_.push_back(dom::listen(element_, "input", [this](val event) {
         if (!composing_ && !event["isComposing"].as<bool>())
             admit();
@@ -54,6 +57,29 @@ void TEdit::setText(const String& text)
 {
     held_ = admitText(text, rules_);
     element_.set("value", held_);
+}
+
+void TEdit::insertLines(val event)
+{
+    if (composing_ || event["isComposing"].as<bool>() || !event["cancelable"].as<bool>())
+        return;
+    val data = event["data"];
+    if (data.isNull() || data.isUndefined()) {
+        const val transfer = event["dataTransfer"];
+        if (transfer.isNull() || transfer.isUndefined())
+            return;
+        data = transfer.call<val>("getData", std::string("text/plain"));
+    }
+    const std::string inserted = data.as<std::string>();
+    if (inserted.find_first_of("\r\n") == std::string::npos)
+        return;
+    event.call<void>("preventDefault");
+    // The text as the insertion leaves it, in place of the selection.
+    const val shown = element_["value"];
+    const std::string offered = shown.call<std::string>("slice", 0, element_["selectionStart"]) + inserted +
+                                shown.call<std::string>("slice", element_["selectionEnd"]);
+    element_.set("value", offered);
+    admit();
 }
 
 void TEdit::admit() const

@@ -22,6 +22,7 @@ public:
 private:
     // Brings what the page's box shows under the rules, from what it held.
     void admit() const;
+    void insertLines(emscripten::val event);
 
     BoxRules rules_;
     mutable String held_;

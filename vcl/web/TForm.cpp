@@ -37,6 +37,7 @@ void TForm::Build(const FormSpec& spec)
     width_ = spec.width;
     height_ = spec.height;
     caption_ = spec.caption;
+    color_ = spec.color;
     dom::setStyle(element_, "width", dom::px(width_));
     dom::setStyle(element_, "height", dom::px(height_));
     dom::setStyle(element_, "background-color", dom::cssColor(spec.color));
@@ -81,6 +82,8 @@ void TForm::Show()
 {
     element_.call<void>("removeAttribute", std::string("hidden"));
     dom::document().set("title", caption_);
+    // The page around the window is the window's extra area: its colour too.
+    dom::setStyle(dom::document()["body"], "background-color", dom::cssColor(color_));
     val::module_property("vclFit")(element_, width_, height_);
 }
 

@@ -39,6 +39,7 @@ protected:
 private:
     emscripten::val element_;
     String caption_;
+    TColor color_ = clBtnFace;
     int width_ = 0, height_ = 0;
     std::vector<std::unique_ptr<TControl>> controls_;
 };
