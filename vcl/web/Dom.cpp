@@ -32,14 +32,17 @@ val document()
     return val::global("document");
 }
 
-val create(const char* tag, val parent, const char* className)
+val create(const char* tag, val parent, const char* className, const std::string& css, const std::string& name)
 {
-    val element = document().call<val>("createElement", std::string(tag));
-    if (className)
-        element.set("className", std::string(className));
-    if (!parent.isNull() && !parent.isUndefined())
-        parent.call<void>("appendChild", element);
-    return element;
+    return val::module_property("vclCreate")(std::string(tag), parent, std::string(className), css, name);
+}
+
+void setAttributes(val element, std::initializer_list<std::string> namesAndValues)
+{
+    val list = val::array();
+    for (const std::string& item : namesAndValues)
+        list.call<void>("push", item);
+    val::module_property("vclSetAttributes")(element, list);
 }
 
 void setStyle(val element, const char* property, const std::string& value)
@@ -54,12 +57,10 @@ std::string px(double pixels)
     return text;
 }
 
-void place(val element, int left, int top, int width, int height)
+std::string placeCss(int left, int top, int width, int height)
 {
-    setStyle(element, "left", px(left));
-    setStyle(element, "top", px(top));
-    setStyle(element, "width", px(width));
-    setStyle(element, "height", px(height));
+    return "left:" + std::to_string(left) + "px;top:" + std::to_string(top) + "px;width:" + std::to_string(width) +
+           "px;height:" + std::to_string(height) + "px;";
 }
 
 std::string cssColor(TColor color)
@@ -109,19 +110,16 @@ int pixelSize(const TFontSpec& font)
 
 } // namespace
 
-void applyFont(val element, const TFontSpec& font)
+std::string fontCss(const TFontSpec& font)
 {
-    setStyle(element, "font-family", cssFontFamily(font.name));
-    setStyle(element, "font-size", px(pixelSize(font)));
-    setStyle(element, "font-weight", font.bold ? "bold" : "normal");
-    setStyle(element, "font-style", font.italic ? "italic" : "normal");
     std::string decoration;
     if (font.underline)
         decoration += "underline ";
     if (font.strikeOut)
         decoration += "line-through";
-    setStyle(element, "text-decoration", decoration.empty() ? "none" : decoration);
-    setStyle(element, "color", cssColor(font.color));
+    return "font-family:" + cssFontFamily(font.name) + ";font-size:" + px(pixelSize(font)) +
+           ";font-weight:" + (font.bold ? "bold" : "normal") + ";font-style:" + (font.italic ? "italic" : "normal") +
+           ";text-decoration:" + (decoration.empty() ? "none" : decoration) + ";color:" + cssColor(font.color) + ";";
 }
 
 std::string cssFont(const TFontSpec& font)
@@ -130,12 +128,12 @@ std::string cssFont(const TFontSpec& font)
            cssFontFamily(font.name);
 }
 
-int listen(val target, const char* type, Listener listener)
+int listen(val target, const char* types, Listener listener)
 {
     static int lastId = 0;
     const int id = ++lastId;
     listeners().emplace(id, std::move(listener));
-    val::module_property("vclListen")(target, std::string(type), id);
+    val::module_property("vclListen")(target, std::string(types), id);
     return id;
 }
 

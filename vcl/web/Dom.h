@@ -8,6 +8,7 @@
 #include <emscripten/val.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace dom {
@@ -16,16 +17,22 @@ using emscripten::val;
 
 val document();
 
-// A new element of the given tag, appended to parent.
-val create(const char* tag, val parent, const char* className = nullptr);
+// A new element of the given tag with its class, inline style and part name,
+// appended to parent (if any): one call into the page for all of it, as a form
+// makes dozens of them before it shows.
+val create(const char* tag, val parent, const char* className, const std::string& css = {},
+           const std::string& name = {});
+
+// Sets attributes: name, value, name, value...
+void setAttributes(val element, std::initializer_list<std::string> namesAndValues);
 
 // Sets one style property ("left", "font-family"...).
 void setStyle(val element, const char* property, const std::string& value);
 
 std::string px(double pixels);
 
-// Places an element at left, top with the given size, in CSS pixels.
-void place(val element, int left, int top, int width, int height);
+// The inline style that places an element at left, top with the given size, in CSS pixels.
+std::string placeCss(int left, int top, int width, int height);
 
 // The CSS colour of a fixed colour or of one of the system colours.
 std::string cssColor(TColor color);
@@ -34,17 +41,17 @@ std::string cssColor(TColor color);
 // on no browser's machine, so it maps to the font the page carries.
 std::string cssFontFamily(const String& describedName);
 
-// Sets family, size, weight, style, decoration and colour from a described font.
-void applyFont(val element, const TFontSpec& font);
+// The inline style of a described font: family, size, weight, style, decoration and colour.
+std::string fontCss(const TFontSpec& font);
 
 // The CSS font shorthand of a described font, for measuring text.
 std::string cssFont(const TFontSpec& font);
 
 using Listener = std::function<void(val event)>;
 
-// Calls listener for every event of the given type on target, for as long as
-// the program runs. Returns the listener's id for forget().
-int listen(val target, const char* type, Listener listener);
+// Calls listener for every event of the given types (separated by spaces) on
+// target. Returns the listener's id for forget().
+int listen(val target, const char* types, Listener listener);
 
 // Stops calling the listener (its element is going away).
 void forget(int id);

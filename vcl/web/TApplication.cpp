@@ -64,18 +64,19 @@ TForm* TApplication::MainForm() const
     return p.forms.empty() ? nullptr : p.forms.front().get();
 }
 
-void TApplication::adopt(std::unique_ptr<TForm> form)
-{
-    page().forms.push_back(std::move(form));
-}
-
-void TApplication::startupFailed(const char* why)
+TForm* TApplication::createForm(TForm* (*make)())
 {
     Page& p = page();
-    p.failed = true;
-    const std::string message = p.program + ": cannot build its window: " + why;
-    val::global("console").call<void>("error", message);
-    val::module_property("vclFailed")(message);
+    try {
+        p.forms.emplace_back(make());
+        return p.forms.back().get();
+    } catch (const std::exception& e) {
+        p.failed = true;
+        const std::string message = p.program + ": cannot build its window: " + e.what();
+        val::global("console").call<void>("error", message);
+        val::module_property("vclFailed")(message);
+        return nullptr;
+    }
 }
 
 int TApplication::Run()

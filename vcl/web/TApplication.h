@@ -27,14 +27,7 @@ public:
     template <class F>
     void CreateForm(F*& reference)
     {
-        reference = nullptr;
-        try {
-            auto form = std::make_unique<F>();
-            reference = form.get();
-            adopt(std::move(form));
-        } catch (const std::exception& e) {
-            startupFailed(e.what());
-        }
+        reference = static_cast<F*>(createForm([]() -> TForm* { return new F; }));
     }
 
     TForm* MainForm() const;
@@ -49,8 +42,9 @@ public:
     static void FormClosed(TForm* form);
 
 private:
-    void adopt(std::unique_ptr<TForm> form);
-    void startupFailed(const char* why);
+    // Builds a form with make(), or reports why it cannot be built and returns
+    // null. The only place where the program catches exceptions (see vcl/web/CMakeLists.txt).
+    TForm* createForm(TForm* (*make)());
 };
 
 // The one application object of the program, while it exists.

@@ -1,11 +1,11 @@
 #include "TButton.h"
 
-TButton::TButton(const ControlSpec& spec, emscripten::val parent) : TWebControl("button", "vcl-button", spec, parent)
+TButton::TButton(const ControlSpec& spec, emscripten::val parent)
+    : TWebControl("button", "vcl-button", spec, parent, dom::fontCss(spec.font))
 {
     const ButtonSpec& button = std::get<ButtonSpec>(spec.kind);
     // Not a form's submit button: Enter elsewhere presses nothing.
-    element_.set("type", std::string("button"));
-    dom::applyFont(element_, spec.font);
+    dom::setAttributes(element_, {"type", "button"});
     OnClick = button.onClickHandler;
     listener_ = dom::listen(element_, "click", [this](emscripten::val) {
         if (OnClick)

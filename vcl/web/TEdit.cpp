@@ -4,46 +4,53 @@
 
 using emscripten::val;
 
-TEdit::TEdit(const ControlSpec& spec, val parent) : TWebControl("input", "vcl-edit", spec, parent)
+namespace {
+
+std::string boxCss(const ControlSpec& spec)
 {
     const EditSpec& edit = std::get<EditSpec>(spec.kind);
-    rules_ = edit.rules;
-    element_.set("type", std::string("text"));
+    std::string css =
+        dom::fontCss(spec.font) + "background-color:" + dom::cssColor(edit.color.value_or(clWindow)) + ";";
+    if (edit.autoSize) // as high as a line of its font, with its frame
+        css += "height:" + dom::px(std::ceil(dom::measureText("", spec.font).height) + 6) + ";";
+    return css;
+}
+
+} // namespace
+
+TEdit::TEdit(const ControlSpec& spec, val parent)
+    : TWebControl("input", "vcl-edit", spec, parent, boxCss(spec)), rules_(std::get<EditSpec>(spec.kind).rules)
+{
     // The box's own rules decide what it holds: nothing that the browser or an
     // on-screen keyboard would add or change by itself.
-    for (const auto& [name, value] : {std::pair{"autocomplete", "off"},
-                                      {"autocorrect", "off"},
-                                      {"spellcheck", "false"},
-                                      {"autocapitalize", rules_.charCase == ecUpperCase ? "characters" : "off"}})
-        element_.call<void>("setAttribute", std::string(name), std::string(value));
+    dom::setAttributes(element_, {"type", "text", "autocomplete", "off", "autocorrect", "off", "spellcheck", "false",
+                                  "autocapitalize", rules_.charCase == ecUpperCase ? "characters" : "off"});
     if (!spec.accessibleName.empty())
-        element_.call<void>("setAttribute", std::string("aria-label"), spec.accessibleName);
-    dom::applyFont(element_, spec.font);
-    dom::setStyle(element_, "background-color", dom::cssColor(edit.color.value_or(clWindow)));
-    if (edit.autoSize) // as high as a line of its font, with its frame
-        dom::setStyle(element_, "height", dom::px(std::ceil(dom::measureText("", spec.font).height) + 6));
+        dom::setAttributes(element_, {"aria-label", spec.accessibleName});
 
     // The page tells of every change after the fact, whatever made it; during
     // an input method's composition the text is the method's until it ends.
-    listeners_.push_back(dom::listen(element_, "compositionstart", [this](val) { composing_ = true; }));
-    listeners_.push_back(dom::listen(element_, "compositionend", [this](val) {
-        composing_ = false;
-        admit();
-    }));
     // A text input turns line breaks into spaces before the box could drop
     // them: text with a line break is put in by the box itself.
-    listeners_.push_back(dom::listen(element_, "beforeinput", [this](val event) { insertLines(event); }));
-    listeners_.push_back(dom::listen(element_, "input", [this](val event) {
-        if (!composing_ && !event["isComposing"].as<bool>())
+    listener_ = dom::listen(element_, "compositionstart compositionend beforeinput input", [this](val event) {
+        const std::string type = event["type"].as<std::string>();
+        if (type == "compositionstart") {
+            composing_ = true;
+        } else if (type == "compositionend") {
+            composing_ = false;
             admit();
-    }));
-    setText(edit.text);
+        } else if (type == "beforeinput") {
+            insertLines(event);
+        } else if (!composing_ && !event["isComposing"].as<bool>()) {
+            admit();
+        }
+    });
+    setText(std::get<EditSpec>(spec.kind).text);
 }
 
 TEdit::~TEdit()
 {
-    for (const int id : listeners_)
-        dom::forget(id);
+    dom::forget(listener_);
 }
 
 String TEdit::Text() const

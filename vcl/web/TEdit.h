@@ -27,5 +27,5 @@ private:
     BoxRules rules_;
     mutable String held_;
     bool composing_ = false;
-    std::vector<int> listeners_;
+    int listener_ = 0;
 };

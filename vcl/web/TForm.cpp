@@ -14,8 +14,8 @@ using emscripten::val;
 
 TForm::TForm() : element_(dom::create("div", dom::document()["body"], "vcl-form"))
 {
-    // Laid out while hidden, so that the parts can measure their text.
-    element_.call<void>("setAttribute", std::string("hidden"), std::string());
+    // Made while hidden, and shown whole.
+    dom::setAttributes(element_, {"hidden", ""});
 }
 
 TForm::~TForm()
@@ -38,30 +38,24 @@ void TForm::Build(const FormSpec& spec)
     height_ = spec.height;
     caption_ = spec.caption;
     color_ = spec.color;
-    dom::setStyle(element_, "width", dom::px(width_));
-    dom::setStyle(element_, "height", dom::px(height_));
-    dom::setStyle(element_, "background-color", dom::cssColor(spec.color));
-    dom::applyFont(element_, spec.font);
+    element_["style"].set("cssText", "width:" + dom::px(width_) + ";height:" + dom::px(height_) + ";background-color:" +
+                                         dom::cssColor(spec.color) + ";" + dom::fontCss(spec.font));
 
     // Graphic controls paint in the order described; boxes and buttons lie above
     // them all, and come in the page in tab order, which the keyboard follows.
     std::vector<std::unique_ptr<TControl>> made(spec.controls.size());
     const auto make = [&](std::size_t i) {
         const ControlSpec& c = spec.controls[i];
-        try {
-            if (std::holds_alternative<LabelSpec>(c.kind))
-                made[i] = std::make_unique<TLabel>(c, spec, element_);
-            else if (std::holds_alternative<ImageSpec>(c.kind))
-                made[i] = std::make_unique<TImage>(c, element_);
-            else if (std::holds_alternative<BevelSpec>(c.kind))
-                made[i] = std::make_unique<TBevel>(c, element_);
-            else if (std::holds_alternative<EditSpec>(c.kind))
-                made[i] = std::make_unique<TEdit>(c, element_);
-            else
-                made[i] = std::make_unique<TButton>(c, element_);
-        } catch (const std::exception& e) {
-            throw FormError(c.name + ": " + e.what());
-        }
+        if (std::holds_alternative<LabelSpec>(c.kind))
+            made[i] = std::make_unique<TLabel>(c, spec, element_);
+        else if (std::holds_alternative<ImageSpec>(c.kind))
+            made[i] = std::make_unique<TImage>(c, spec, element_);
+        else if (std::holds_alternative<BevelSpec>(c.kind))
+            made[i] = std::make_unique<TBevel>(c, element_);
+        else if (std::holds_alternative<EditSpec>(c.kind))
+            made[i] = std::make_unique<TEdit>(c, element_);
+        else
+            made[i] = std::make_unique<TButton>(c, element_);
     };
     for (std::size_t i = 0; i < spec.controls.size(); ++i)
         if (!spec.controls[i].windowed())

@@ -8,25 +8,29 @@ using emscripten::val;
 
 namespace {
 
-// The picture classes a record may name, with the type of their data.
+// The type of a picture's data for the browser's decoders; null for a picture
+// class the page cannot draw, or data that is not of its class.
 const char* mimeType(std::string_view pictureClass, std::span<const std::uint8_t> data)
 {
-    if (pictureClass != "TGIFImage")
-        throw std::runtime_error("the picture class '" + std::string(pictureClass) + "' is not known");
-    if (data.size() < 6 || !std::equal(data.begin(), data.begin() + 4, "GIF8"))
-        throw std::runtime_error("the picture data is not a GIF stream");
-    return "image/gif";
+    const bool gif = data.size() >= 6 && std::equal(data.begin(), data.begin() + 4, "GIF8");
+    return pictureClass == "TGIFImage" && gif ? "image/gif" : nullptr;
 }
 
 } // namespace
 
-TImage::TImage(const ControlSpec& spec, val parent) : TWebControl("div", "vcl-image", spec, parent)
+TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
+    : TWebControl("div", "vcl-image", spec, parent)
 {
     const ImageSpec& image = std::get<ImageSpec>(spec.kind);
     if (image.pictureData.empty())
         return;
     const PictureRecord record = readPictureRecord(image.pictureData);
     const char* type = mimeType(record.className, record.data);
+    if (!type)
+        throw spec.propertyError(
+            form.source, "Picture.Data",
+            std::runtime_error("the picture class '" + std::string(record.className) +
+                               "' is not one this page can draw, or its data is not of that class"));
 
     // The record's bytes, copied out of the program's memory into a Blob the
     // page's image decoder reads.
@@ -38,9 +42,7 @@ TImage::TImage(const ControlSpec& spec, val parent) : TWebControl("div", "vcl-im
     url_ = val::global("URL").call<std::string>("createObjectURL", val::global("Blob").new_(parts, options));
 
     val picture = dom::create("img", element_, image.stretch ? "vcl-picture vcl-stretch" : "vcl-picture");
-    picture.set("alt", std::string());
-    picture.set("draggable", false);
-    picture.set("src", url_);
+    dom::setAttributes(picture, {"alt", "", "draggable", "false", "src", url_});
 }
 
 TImage::~TImage()

@@ -20,31 +20,37 @@ std::string shownText(const String& caption)
 
 } // namespace
 
-TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent)
-    : TWebControl("div", "vcl-label", spec, parent), font_(spec.font),
-      autoSize_(std::get<LabelSpec>(spec.kind).autoSize), live_(std::get<LabelSpec>(spec.kind).accessibleLive),
-      text_(dom::create("span", element_, "vcl-label-text"))
+namespace {
+
+std::string labelCss(const ControlSpec& spec, const FormSpec& form)
 {
     const LabelSpec& label = std::get<LabelSpec>(spec.kind);
-    dom::applyFont(element_, font_);
-    dom::setStyle(element_, "background-color",
-                  label.transparent ? "transparent" : dom::cssColor(label.color.value_or(form.color)));
-    if (live_) {
-        // Screen readers read the announcer, which is given every caption anew,
-        // so the same score twice is announced twice; the drawn text is hidden
-        // from them so that it is not read twice.
-        text_.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
-        announcer_ = dom::create("span", element_, "vcl-announcer");
-        announcer_.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
-        announcer_.call<void>("setAttribute", std::string("aria-atomic"), std::string("true"));
-    }
+    return dom::fontCss(spec.font) + "background-color:" +
+           (label.transparent ? std::string("transparent") : dom::cssColor(label.color.value_or(form.color))) + ";";
+}
+
+} // namespace
+
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent)
+    : TWebControl("div", "vcl-label", spec, parent, labelCss(spec, form)), font_(spec.font),
+      autoSize_(std::get<LabelSpec>(spec.kind).autoSize), live_(std::get<LabelSpec>(spec.kind).accessibleLive)
+{
+    const LabelSpec& label = std::get<LabelSpec>(spec.kind);
     if (autoSize_) {
         const double drawn = dom::measureText(shownText(label.caption), font_).width;
         if (drawn > spec.width && drawn > 0)
             condense_ = spec.width / drawn;
     }
-    if (condense_ < 1.0)
-        dom::setStyle(text_, "transform", "scaleX(" + std::to_string(condense_) + ")");
+    text_ = dom::create("span", element_, "vcl-label-text",
+                        condense_ < 1.0 ? "transform:scaleX(" + std::to_string(condense_) + ");" : std::string());
+    if (live_) {
+        // Screen readers read the announcer, which is given every caption anew,
+        // so the same score twice is announced twice; the drawn text is hidden
+        // from them so that it is not read twice.
+        dom::setAttributes(text_, {"aria-hidden", "true"});
+        announcer_ = dom::create("span", element_, "vcl-announcer");
+        dom::setAttributes(announcer_, {"aria-live", "polite", "aria-atomic", "true"});
+    }
     setCaption(label.caption);
 }
 
@@ -55,7 +61,7 @@ void TLabel::setCaption(const String& caption)
     if (live_) {
         // A new node each time: screen readers announce an addition even when
         // its text is the same as before.
-        emscripten::val said = dom::create("span", emscripten::val::null());
+        emscripten::val said = dom::create("span", emscripten::val::null(), "");
         said.set("textContent", caption_);
         announcer_.call<void>("replaceChildren", said);
     }

@@ -26,6 +26,6 @@ private:
     bool autoSize_;
     bool live_;
     double condense_ = 1.0;
-    emscripten::val text_;
+    emscripten::val text_ = emscripten::val::null();
     emscripten::val announcer_ = emscripten::val::null();
 };

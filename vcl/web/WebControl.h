@@ -10,8 +10,10 @@ public:
     emscripten::val Element() const { return element_; }
 
 protected:
-    // Makes the control's element in parent and places it as described.
-    TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent);
+    // Makes the control's element in parent, placed as described, with more
+    // inline style if given.
+    TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent,
+                const std::string& css = {});
     ~TWebControl() override;
 
     emscripten::val element_;

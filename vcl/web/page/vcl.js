@@ -12,32 +12,54 @@ Module['instantiateWasm'] = function (imports, receive) {
   return {};
 };
 
-// The program lays out text in the page's own fonts: start it once they are ready.
+// The program lays out text in the page's own fonts: they load while the
+// WebAssembly compiles, and the program starts once both are ready.
+Module.vclFontsReady = Promise.all(document.fonts ? Array.from(document.fonts, function (face) {
+  return face.load().catch(function () {});
+}) : []);
 Module['preRun'] = [function () {
-  if (!document.fonts) return;
   addRunDependency('vcl-fonts');
-  var loads = [];
-  document.fonts.forEach(function (face) { loads.push(face.load()); });
-  Promise.all(loads).catch(function () {}).then(function () { removeRunDependency('vcl-fonts'); });
+  Module.vclFontsReady.then(function () { removeRunDependency('vcl-fonts'); });
 }];
 
-Module['vclListen'] = function (target, type, id) {
-  target.addEventListener(type, function (event) { Module['vclDispatch'](id, event); });
+Module['vclCreate'] = function (tag, parent, className, css, name) {
+  var element = document.createElement(tag);
+  if (className) element.className = className;
+  if (css) element.style.cssText = css;
+  if (name) element.setAttribute('data-vcl-name', name);
+  if (parent) parent.appendChild(element);
+  return element;
 };
 
+Module['vclSetAttributes'] = function (element, list) {
+  for (var i = 0; i + 1 < list.length; i += 2) element.setAttribute(list[i], list[i + 1]);
+};
+
+Module['vclListen'] = function (target, types, id) {
+  types.split(' ').forEach(function (type) {
+    target.addEventListener(type, function (event) { Module['vclDispatch'](id, event); });
+  });
+};
+
+// Text widths from a canvas, which lays out nothing; the height of a line once
+// per font, from an element laid out as labels are.
 Module['vclMeasureText'] = function (text, font) {
-  var ruler = Module.vclRuler;
-  if (!ruler) {
-    ruler = Module.vclRuler = document.createElement('div');
+  var context = Module.vclContext;
+  if (!context) context = Module.vclContext = document.createElement('canvas').getContext('2d');
+  context.font = font;
+  var lines = text.split('\n'), width = 0;
+  for (var i = 0; i < lines.length; i++) width = Math.max(width, lines[i] ? context.measureText(lines[i]).width : 0);
+  var heights = Module.vclLineHeights || (Module.vclLineHeights = {});
+  if (!(font in heights)) {
+    var ruler = document.createElement('div');
     ruler.className = 'vcl-ruler';
-    ruler.setAttribute('aria-hidden', 'true');
+    ruler.style.font = font;
+    ruler.textContent = 'X\nX';
     document.body.appendChild(ruler);
+    heights[font] = ruler.getBoundingClientRect().height / 2;
+    ruler.remove();
   }
-  ruler.style.font = font;
-  ruler.textContent = text;
-  var width = text ? ruler.getBoundingClientRect().width : 0;
-  if (!text) ruler.textContent = '\u00a0'; // an empty text still has a line's height
-  return { width: width, height: ruler.getBoundingClientRect().height };
+  return { width: width, height: lines.length * heights[font] };
 };
 
 // The window keeps its layout: on a viewport smaller than it, it is scaled as
