@@ -160,8 +160,8 @@ class PageTests:
         return [self.box(i).get_attribute("value") for i in range(1, 15)]
 
     def caption(self, name):
-        return self.d.execute_script("return arguments[0].querySelector('.vcl-label-text').textContent",
-                                     self.part(name))
+        return self.d.execute_script("var e = arguments[0], drawn = e.querySelector('[aria-hidden]');"
+                                     "return (drawn || e).textContent", self.part(name))
 
     def score(self):
         return self.caption("Label1")

@@ -32,17 +32,29 @@ val document()
     return val::global("document");
 }
 
-val create(const char* tag, val parent, const char* className, const std::string& css, const std::string& name)
+val create(const char* tag, val parent, const char* className, const std::string& css, const std::string& name,
+           const std::string& attributes, const std::string& text)
 {
-    return val::module_property("vclCreate")(std::string(tag), parent, std::string(className), css, name);
+    return val::module_property("vclCreate")(std::string(tag), parent, std::string(className), css, name, attributes,
+                                             text);
+}
+
+std::string attributes(std::initializer_list<std::string> namesAndValues)
+{
+    std::string list;
+    for (const std::string& item : namesAndValues)
+        list += (list.empty() ? "" : "\x1f") + item;
+    return list;
 }
 
 void setAttributes(val element, std::initializer_list<std::string> namesAndValues)
 {
-    val list = val::array();
-    for (const std::string& item : namesAndValues)
-        list.call<void>("push", item);
-    val::module_property("vclSetAttributes")(element, list);
+    val::module_property("vclSetAttributes")(element, attributes(namesAndValues));
+}
+
+void addStyle(val element, const std::string& css)
+{
+    val::module_property("vclAddStyle")(element, css);
 }
 
 void setStyle(val element, const char* property, const std::string& value)
@@ -142,10 +154,14 @@ void forget(int id)
     listeners().erase(id);
 }
 
-TextSize measureText(const std::string& text, const TFontSpec& font)
+double textWidth(const std::string& text, const TFontSpec& font)
 {
-    const val size = val::module_property("vclMeasureText")(text, cssFont(font));
-    return {size["width"].as<double>(), size["height"].as<double>()};
+    return val::module_property("vclTextWidth")(text, cssFont(font)).as<double>();
+}
+
+double lineHeight(const TFontSpec& font)
+{
+    return val::module_property("vclLineHeight")(cssFont(font)).as<double>();
 }
 
 unsigned utf16Length(const std::string& utf8, std::size_t characters)

@@ -20,11 +20,17 @@ val document();
 // A new element of the given tag with its class, inline style and part name,
 // appended to parent (if any): one call into the page for all of it, as a form
 // makes dozens of them before it shows.
+// Attributes are given as "name\x1fvalue\x1fname\x1fvalue...".
 val create(const char* tag, val parent, const char* className, const std::string& css = {},
-           const std::string& name = {});
+           const std::string& name = {}, const std::string& attributes = {}, const std::string& text = {});
 
-// Sets attributes: name, value, name, value...
+// Attributes for create() or setAttributes(): name, value, name, value...
+std::string attributes(std::initializer_list<std::string> namesAndValues);
+
 void setAttributes(val element, std::initializer_list<std::string> namesAndValues);
+
+// Adds to an element's inline style.
+void addStyle(val element, const std::string& css);
 
 // Sets one style property ("left", "font-family"...).
 void setStyle(val element, const char* property, const std::string& value);
@@ -56,12 +62,10 @@ int listen(val target, const char* types, Listener listener);
 // Stops calling the listener (its element is going away).
 void forget(int id);
 
-// Width and height of text as the page lays it out in the given font, one line
-// per LF; unscaled CSS pixels.
-struct TextSize {
-    double width, height;
-};
-TextSize measureText(const std::string& text, const TFontSpec& font);
+// The width of text as the page draws it in the given font (of its longest
+// line, lines ending at LF), and the height of one line, in CSS pixels.
+double textWidth(const std::string& text, const TFontSpec& font);
+double lineHeight(const TFontSpec& font);
 
 // Number of UTF-16 code units (the page's text positions) in the first
 // `characters` code points of UTF-8 text.

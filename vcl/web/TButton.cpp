@@ -1,11 +1,10 @@
 #include "TButton.h"
 
 TButton::TButton(const ControlSpec& spec, emscripten::val parent)
-    : TWebControl("button", "vcl-button", spec, parent, dom::fontCss(spec.font))
+    // Not a form's submit button: Enter elsewhere presses nothing.
+    : TWebControl("button", "vcl-button", spec, parent, dom::fontCss(spec.font), dom::attributes({"type", "button"}))
 {
     const ButtonSpec& button = std::get<ButtonSpec>(spec.kind);
-    // Not a form's submit button: Enter elsewhere presses nothing.
-    dom::setAttributes(element_, {"type", "button"});
     OnClick = button.onClickHandler;
     listener_ = dom::listen(element_, "click", [this](emscripten::val) {
         if (OnClick)

@@ -12,22 +12,28 @@ std::string boxCss(const ControlSpec& spec)
     std::string css =
         dom::fontCss(spec.font) + "background-color:" + dom::cssColor(edit.color.value_or(clWindow)) + ";";
     if (edit.autoSize) // as high as a line of its font, with its frame
-        css += "height:" + dom::px(std::ceil(dom::measureText("", spec.font).height) + 6) + ";";
+        css += "height:" + dom::px(std::ceil(dom::lineHeight(spec.font)) + 6) + ";";
     return css;
+}
+
+// The box's own rules decide what it holds: nothing that the browser or an
+// on-screen keyboard would add or change by itself.
+std::string boxAttributes(const ControlSpec& spec)
+{
+    const bool upper = std::get<EditSpec>(spec.kind).rules.charCase == ecUpperCase;
+    std::string list = dom::attributes({"type", "text", "autocomplete", "off", "autocorrect", "off", "spellcheck",
+                                        "false", "autocapitalize", upper ? "characters" : "off"});
+    if (!spec.accessibleName.empty())
+        list += "\x1f" + dom::attributes({"aria-label", spec.accessibleName});
+    return list;
 }
 
 } // namespace
 
 TEdit::TEdit(const ControlSpec& spec, val parent)
-    : TWebControl("input", "vcl-edit", spec, parent, boxCss(spec)), rules_(std::get<EditSpec>(spec.kind).rules)
+    : TWebControl("input", "vcl-edit", spec, parent, boxCss(spec), boxAttributes(spec)),
+      rules_(std::get<EditSpec>(spec.kind).rules)
 {
-    // The box's own rules decide what it holds: nothing that the browser or an
-    // on-screen keyboard would add or change by itself.
-    dom::setAttributes(element_, {"type", "text", "autocomplete", "off", "autocorrect", "off", "spellcheck", "false",
-                                  "autocapitalize", rules_.charCase == ecUpperCase ? "characters" : "off"});
-    if (!spec.accessibleName.empty())
-        dom::setAttributes(element_, {"aria-label", spec.accessibleName});
-
     // The page tells of every change after the fact, whatever made it; during
     // an input method's composition the text is the method's until it ends.
     // A text input turns line breaks into spaces before the box could drop

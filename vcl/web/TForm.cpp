@@ -41,8 +41,10 @@ void TForm::Build(const FormSpec& spec)
     element_["style"].set("cssText", "width:" + dom::px(width_) + ";height:" + dom::px(height_) + ";background-color:" +
                                          dom::cssColor(spec.color) + ";" + dom::fontCss(spec.font));
 
-    // Graphic controls paint in the order described; boxes and buttons lie above
-    // them all, and come in the page in tab order, which the keyboard follows.
+    // Graphic controls paint in the order described, and boxes and buttons lie
+    // above them all, in the order described too. Pictures are made first, so
+    // that the browser decodes them while the rest is made; boxes and buttons
+    // come in the page in tab order, which the keyboard follows.
     std::vector<std::unique_ptr<TControl>> made(spec.controls.size());
     const auto make = [&](std::size_t i) {
         const ControlSpec& c = spec.controls[i];
@@ -58,15 +60,21 @@ void TForm::Build(const FormSpec& spec)
             made[i] = std::make_unique<TButton>(c, element_);
     };
     for (std::size_t i = 0; i < spec.controls.size(); ++i)
-        if (!spec.controls[i].windowed())
+        if (std::holds_alternative<ImageSpec>(spec.controls[i].kind))
+            make(i);
+    for (std::size_t i = 0; i < spec.controls.size(); ++i)
+        if (!spec.controls[i].windowed() && !made[i])
             make(i);
     for (const std::size_t i : spec.tabOrder)
         make(i);
-    // Boxes and buttons overlap one another in the order described.
     int layer = 1;
     for (std::size_t i = 0; i < spec.controls.size(); ++i) {
+        if (!spec.controls[i].windowed())
+            dom::addStyle(static_cast<TWebControl*>(made[i].get())->Element(), "z-index:" + std::to_string(layer++));
+    }
+    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
         if (spec.controls[i].windowed())
-            dom::setStyle(static_cast<TWebControl*>(made[i].get())->Element(), "z-index", std::to_string(layer++));
+            dom::addStyle(static_cast<TWebControl*>(made[i].get())->Element(), "z-index:" + std::to_string(layer++));
         AddPart(spec.controls[i].name, made[i].get());
     }
     controls_ = std::move(made);

@@ -5,8 +5,8 @@
 // A line or lines of text on the form's colour (or none, if transparent). With
 // AutoSize the label takes the size of its text and grows to the right; a CR LF
 // in the caption starts a new line. Where the page's stand-in font draws the
-// described caption wider than the described width, the label condenses its
-// text to that width, and keeps condensing every caption by as much.
+// described caption wider than the described width, the label is condensed to
+// that width, and every later caption by as much.
 class TLabel : public TWebControl {
 public:
     static constexpr std::string_view Class = "TLabel";
@@ -19,13 +19,10 @@ public:
     void setCaption(const String& caption);
 
 private:
-    void fitToText();
+    TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent, double condense);
 
     String caption_;
-    TFontSpec font_;
-    bool autoSize_;
     bool live_;
-    double condense_ = 1.0;
     emscripten::val text_ = emscripten::val::null();
     emscripten::val announcer_ = emscripten::val::null();
 };

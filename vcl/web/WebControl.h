@@ -11,9 +11,9 @@ public:
 
 protected:
     // Makes the control's element in parent, placed as described, with more
-    // inline style if given.
+    // inline style and attributes (see dom::create) if given.
     TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent,
-                const std::string& css = {});
+                const std::string& css = {}, const std::string& attributes = {});
     ~TWebControl() override;
 
     emscripten::val element_;

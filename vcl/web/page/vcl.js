@@ -2,12 +2,19 @@
 // call back into it, text measuring, fitting the window into a small viewport,
 // the first full paint, and what the page shows when the program ends.
 
-// The page carries the program's WebAssembly gzipped, in base64.
+// The page carries the program's WebAssembly gzipped, in base64: compiled as
+// it is unpacked.
 Module['instantiateWasm'] = function (imports, receive) {
-  fetch('data:application/gzip;base64,' + Module['vclWasm'])
-    .then(function (packed) { return new Response(packed.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer(); })
-    .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-    .then(function (made) { delete Module['vclWasm']; receive(made.instance, made.module); })
+  var base64 = Module['vclWasm'];
+  delete Module['vclWasm'];
+  // Decoded by the browser itself: at once where it can, else as a data URL.
+  var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
+                                     : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
+  packed.then(function (blob) {
+    var unpacked = blob.stream().pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.instantiateStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }),
+                                            imports);
+  }).then(function (made) { receive(made.instance, made.module); })
     .catch(function (error) { Module['vclFailed']('The program cannot start in this browser: ' + error); });
   return {};
 };
@@ -22,18 +29,25 @@ Module['preRun'] = [function () {
   Module.vclFontsReady.then(function () { removeRunDependency('vcl-fonts'); });
 }];
 
-Module['vclCreate'] = function (tag, parent, className, css, name) {
+function vclSetAttributes(element, list) {
+  var items = list.split('\x1f');
+  for (var i = 0; i + 1 < items.length; i += 2) element.setAttribute(items[i], items[i + 1]);
+}
+
+Module['vclCreate'] = function (tag, parent, className, css, name, attributes, text) {
   var element = document.createElement(tag);
   if (className) element.className = className;
   if (css) element.style.cssText = css;
   if (name) element.setAttribute('data-vcl-name', name);
+  if (attributes) vclSetAttributes(element, attributes);
+  if (text) element.textContent = text;
   if (parent) parent.appendChild(element);
   return element;
 };
 
-Module['vclSetAttributes'] = function (element, list) {
-  for (var i = 0; i + 1 < list.length; i += 2) element.setAttribute(list[i], list[i + 1]);
-};
+Module['vclSetAttributes'] = vclSetAttributes;
+
+Module['vclAddStyle'] = function (element, css) { element.style.cssText += css; };
 
 Module['vclListen'] = function (target, types, id) {
   types.split(' ').forEach(function (type) {
@@ -41,14 +55,15 @@ Module['vclListen'] = function (target, types, id) {
   });
 };
 
-// Text widths from a canvas, which lays out nothing; the height of a line once
-// per font, from an element laid out as labels are.
-Module['vclMeasureText'] = function (text, font) {
-  var context = Module.vclContext;
-  if (!context) context = Module.vclContext = document.createElement('canvas').getContext('2d');
+// Text widths from a canvas, which lays out nothing.
+Module['vclTextWidth'] = function (text, font) {
+  var context = Module.vclContext || (Module.vclContext = document.createElement('canvas').getContext('2d'));
   context.font = font;
-  var lines = text.split('\n'), width = 0;
-  for (var i = 0; i < lines.length; i++) width = Math.max(width, lines[i] ? context.measureText(lines[i]).width : 0);
+  return Math.max.apply(null, text.split('\n').map(function (line) { return context.measureText(line).width; }));
+};
+
+// The height of a line in a font, laid out as labels are; once per font.
+Module['vclLineHeight'] = function (font) {
   var heights = Module.vclLineHeights || (Module.vclLineHeights = {});
   if (!(font in heights)) {
     var ruler = document.createElement('div');
@@ -59,7 +74,7 @@ Module['vclMeasureText'] = function (text, font) {
     heights[font] = ruler.getBoundingClientRect().height / 2;
     ruler.remove();
   }
-  return { width: width, height: lines.length * heights[font] };
+  return heights[font];
 };
 
 // The window keeps its layout: on a viewport smaller than it, it is scaled as
