@@ -32,21 +32,10 @@ TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
             std::runtime_error("the picture class '" + std::string(record.className) +
                                "' is not one this page can draw, or its data is not of that class"));
 
-    // The record's bytes, copied out of the program's memory into a Blob the
-    // page's image decoder reads.
-    val bytes = val::global("Uint8Array").new_(emscripten::typed_memory_view(record.data.size(), record.data.data()));
-    val parts = val::array();
-    parts.call<void>("push", bytes.call<val>("slice"));
-    val options = val::object();
-    options.set("type", std::string(type));
-    url_ = val::global("URL").call<std::string>("createObjectURL", val::global("Blob").new_(parts, options));
-
-    val picture = dom::create("img", element_, image.stretch ? "vcl-picture vcl-stretch" : "vcl-picture");
-    dom::setAttributes(picture, {"alt", "", "draggable", "false", "src", url_});
-}
-
-TImage::~TImage()
-{
-    if (!url_.empty())
-        val::global("URL").call<void>("revokeObjectURL", url_);
+    // The page draws it from a data URL: the browser decodes that within the
+    // page, with no round trip to register a Blob first.
+    val picture = dom::create("img", element_, image.stretch ? "vcl-picture vcl-stretch" : "vcl-picture", "", "",
+                              dom::attributes({"alt", "", "draggable", "false"}));
+    val::module_property("vclPicture")(picture, std::string(type),
+                                       emscripten::typed_memory_view(record.data.size(), record.data.data()));
 }

@@ -12,10 +12,6 @@ public:
     static constexpr std::string_view Class = "TImage";
 
     TImage(const ControlSpec& spec, const FormSpec& form, emscripten::val parent);
-    ~TImage() override;
 
     std::string_view ClassName() const override { return Class; }
-
-private:
-    std::string url_;
 };

@@ -77,6 +77,19 @@ Module['vclLineHeight'] = function (font) {
   return heights[font];
 };
 
+// Shows bytes of the given type (a view into the program's memory) in an image.
+Module['vclPicture'] = function (image, type, bytes) {
+  var base64;
+  if (bytes.toBase64) {
+    base64 = bytes.toBase64();
+  } else {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    base64 = btoa(text);
+  }
+  image.src = 'data:' + type + ';base64,' + base64;
+};
+
 // The window keeps its layout: on a viewport smaller than it, it is scaled as
 // a whole to fit, never re-flowed.
 Module['vclFit'] = function (form, width, height) {
@@ -90,10 +103,13 @@ Module['vclFit'] = function (form, width, height) {
   fit();
 };
 
-// Marks the first paint with every picture drawn: for tests and benchmarks.
+// Marks the first frame with every picture in it (loaded pictures are decoded
+// as the frame is drawn): for tests and benchmarks.
 Module['vclShown'] = function (form) {
   var pictures = Array.prototype.slice.call(form.querySelectorAll('img'));
-  Promise.all(pictures.map(function (img) { return img.decode().catch(function () {}); })).then(function () {
+  Promise.all(pictures.map(function (img) {
+    return img.complete ? null : new Promise(function (loaded) { img.addEventListener('load', loaded); img.addEventListener('error', loaded); });
+  })).then(function () {
     requestAnimationFrame(function () {
       performance.mark('vcl-painted');
       document.documentElement.setAttribute('data-vcl-painted', '');
