@@ -88,6 +88,7 @@ class Browser:
                          "--disable-gpu", "--lang=it"):
             options.add_argument(argument)
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         cls.driver.set_script_timeout(20)
 
@@ -516,6 +517,32 @@ class PageTests:
         self.insert("strega")
         tap(self.button("Verifica"))
         self.assertEqual(self.score(), "1")
+
+
+class BrokenForm(unittest.TestCase):
+    """A form that cannot be built: the page says why, in its console and to the
+    player, and Run() returns 1 (broken_form/, built beside the page)."""
+
+    def test_the_page_says_why_and_run_returns_1(self):
+        page = os.path.join(os.path.dirname(PAGE), "broken_form.html")
+        if not os.path.isfile(page):
+            self.skipTest("broken_form.html not built (scripts/web -DBUILD_TESTING=ON builds it)")
+        d = Browser.driver
+        d.get_log("browser")  # what earlier pages logged
+        d.get("file://" + page)
+        deadline = time.monotonic() + 20
+        while d.execute_script("return document.documentElement.getAttribute('data-run-returned')") is None:
+            self.assertLess(time.monotonic(), deadline, "main() did not return")
+            time.sleep(0.02)
+        self.assertEqual(d.execute_script("return document.documentElement.getAttribute('data-run-returned')"),
+                         "1 0", "Run() returns 1 and the form is not set")
+        why = "Broken form: cannot build its window: Broken.dfm:10: Button1.OnClick: TBrokenForm has no handler " \
+              "'Button1Click'"
+        shown = d.find_element(By.ID, "vcl-failed")
+        self.assertTrue(shown.is_displayed())
+        self.assertEqual(shown.text, why)
+        self.assertIn(why, [entry["message"] for entry in d.get_log("browser") if entry["level"] == "SEVERE"][0])
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])"), [])
 
 
 class OverHttp(PageTests, unittest.TestCase):

@@ -72,7 +72,8 @@ TForm* TApplication::createForm(TForm* (*make)())
         return p.forms.back().get();
     } catch (const std::exception& e) {
         p.failed = true;
-        const std::string message = p.program + ": cannot build its window: " + e.what();
+        // In a page the program is known by its title, not by its file.
+        const std::string message = (p.title.empty() ? p.program : p.title) + ": cannot build its window: " + e.what();
         val::global("console").call<void>("error", message);
         val::module_property("vclFailed")(message);
         return nullptr;
