@@ -482,6 +482,12 @@ class PageTests:
     def test_each_box_hides_its_tag_at_pixel_ratio_2(self):
         self.check_tags_hidden(2)
 
+    def test_each_box_hides_its_tag_at_pixel_ratio_1_5(self):
+        # As under a browser zoom of 150 %: pictures drawn smoothly, boxes on fractions of pixels.
+        self.check_tags_hidden(1.5)
+        self.assertEqual(self.d.execute_script(
+            "return getComputedStyle(document.querySelector('.vcl-picture')).imageRendering"), "auto")
+
     def test_small_viewport_scales_the_whole_window(self):
         self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
