@@ -42,8 +42,13 @@ val create(const char* tag, val parent, const char* className, const std::string
 std::string attributes(std::initializer_list<std::string> namesAndValues)
 {
     std::string list;
-    for (const std::string& item : namesAndValues)
-        list += (list.empty() ? "" : "\x1f") + item;
+    bool first = true;
+    for (const std::string& item : namesAndValues) {
+        if (!first)
+            list += '\x1f';
+        list += item;
+        first = false;
+    }
     return list;
 }
 
@@ -64,9 +69,14 @@ void setStyle(val element, const char* property, const std::string& value)
 
 std::string px(double pixels)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4gpx", pixels);
-    return text;
+    // Fixed notation (CSS has no exponents in lengths), to a thousandth of a pixel.
+    char text[48];
+    std::snprintf(text, sizeof text, "%.3f", pixels);
+    std::string number = text;
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.')
+        number.pop_back();
+    return number + "px";
 }
 
 std::string placeCss(int left, int top, int width, int height)

@@ -50,7 +50,10 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize()
+{
+    // Nothing to set up: the page's own event loop is already running.
+}
 
 void TApplication::setTitle(const String& title)
 {

@@ -8,8 +8,6 @@
 #include "TLabel.h"
 #include "WebControl.h"
 
-#include <stdexcept>
-
 using emscripten::val;
 
 TForm::TForm() : element_(dom::create("div", dom::document()["body"], "vcl-form"))
