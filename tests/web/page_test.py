@@ -5,14 +5,17 @@ the boxes admit by every input route, the tab order, the four commands, the
 names screen readers read, the score's announcements, fitting a small
 viewport, touch, and a screenshot check that each box hides its name tag.
 
-  page_test.py PAGE
+  page_test.py PAGE LAYOUT_TABLE
 
-Exits 77 (skipped) when the page has not been built or Chromium, its driver or
-Selenium is not installed.
+The places, texts, words and tab order expected come from the window's layout
+table, which the desktop build writes from the same description. Exits 77
+(skipped) when the page has not been built or Chromium, its driver or Selenium
+is not installed.
 """
 
 import csv
 import functools
+import json
 import http.server
 import os
 import shutil
@@ -26,6 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 CHROMEDRIVER = "/usr/bin/chromedriver"
 PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
+LAYOUT_TABLE = sys.argv[2] if len(sys.argv) > 2 else ""
 
 try:
     from selenium import webdriver
@@ -40,26 +44,32 @@ except ImportError:
 sys.path.insert(0, HERE)
 import png  # noqa: E402
 
-WORDS = ["GUFO", "BACCHE", "PROCIONE", "GHIRO", "STREGA", "ALBERO", "CIVETTA", "FUNGHI", "MARMOTTA", "CORVO",
-         "SCOIATTOLO", "PORCOSPINO", "PICCHIO", "GHIANDE"]
 
-# (left, top, width, height) of each part, as the window's layout gives them.
-BOXES = [(192, 48, 89, 25), (176, 88, 89, 17), (184, 184, 89, 17), (40, 296, 89, 17), (168, 296, 89, 17),
-         (296, 48, 89, 33), (400, 72, 89, 17), (416, 136, 89, 17), (296, 184, 89, 17), (488, 208, 89, 17),
-         (376, 240, 89, 17), (304, 288, 89, 17), (480, 280, 89, 25), (376, 328, 89, 17)]
-PLACES = {
-    "Image1": (16, 0, 273, 361), "Image2": (288, 0, 305, 361), "Bevel5": (56, 352, 489, 33),
-    "Bevel4": (96, 392, 105, 33), "Bevel2": (384, 392, 105, 33), "Button3": (40, 96, 121, 57),
-    "Button4": (16, 392, 75, 33), "Button1": (208, 392, 169, 33), "Button2": (496, 392, 97, 33),
-    **{f"Edit{i + 1}": place for i, place in enumerate(BOXES)},
-}
-# Labels: left, top, and the width of their design-time text in the layout.
-LABELS = {"Label3": (40, 56, 123), "Label7": (56, 352, 487), "Label4": (107, 400, 3), "Label1": (392, 392, 13),
-          "Label2": (424, 392, 57)}
-TAB_ORDER = [f"Casella {i}" for i in range(1, 15)] + ["Autore", "Verifica", "Ricomincia", "Esci"]
 
-# Each page: its size in picture pixels and the pane it is stretched into.
-PANES = {"left": ((320, 474), (16, 0, 273, 361)), "right": ((320, 470), (288, 0, 305, 361))}
+def read_layout():
+    """The window's layout table, which the desktop build writes from the window's
+    description (buildtools/layout_table.cpp)."""
+    with open(LAYOUT_TABLE, encoding="utf-8") as table:
+        return json.load(table)
+
+
+LAYOUT = read_layout() if os.path.isfile(LAYOUT_TABLE) else None
+if LAYOUT:
+    PARTS = {part["name"]: part for part in LAYOUT["controls"]}
+    TITLE = LAYOUT["form"]["caption"]
+    WORDS = [row["word"] for row in LAYOUT["answerKey"]]
+    # (left, top, width, height) of each part that keeps its size; each answer box in answer-key order.
+    PLACES = {name: (p["left"], p["top"], p["width"], p["height"]) for name, p in PARTS.items()
+              if not p.get("autoSize", False) or p["class"] != "TLabel"}
+    BOXES = [PLACES[row["box"]] for row in LAYOUT["answerKey"]]
+    # Labels: left, top, the width of their design-time text in the layout, and their caption.
+    LABELS = {name: (p["left"], p["top"], p["width"], p["caption"].replace("\r\n", "\n"))
+              for name, p in PARTS.items() if p["class"] == "TLabel"}
+    TAB_ORDER = [PARTS[name]["accessibleName"] or PARTS[name]["caption"] for name in LAYOUT["tabOrder"]]
+    # Each page: its size in picture pixels and the pane it is stretched into.
+    PANES = {PARTS[name]["picture"]["file"].split(".")[0]: (
+        (PARTS[name]["picture"]["width"], PARTS[name]["picture"]["height"]), PLACES[name])
+        for name in PARTS if PARTS[name]["class"] == "TImage"}
 DARK_LUMA = 128
 
 
@@ -180,20 +190,20 @@ class PageTests:
 
     # -- layout -----------------------------------------------------------------------
     def test_title_and_layout(self):
-        self.assertEqual(self.d.title, "Frondivia 1")
+        self.assertEqual(self.d.title, TITLE)
         for name, place in PLACES.items():
             with self.subTest(part=name):
                 self.assertEqual([round(v, 2) for v in self.rect(self.part(name))], list(place))
-        for name, (left, top, width) in LABELS.items():
+        for name, (left, top, width, caption) in LABELS.items():
             with self.subTest(label=name):
                 r = self.rect(self.part(name))
                 self.assertEqual([round(r[0], 2), round(r[1], 2)], [left, top])
                 # Wider in the stand-in font than in the layout: condensed to the layout's width.
-                self.assertLessEqual(r[2], width + 0.01)
-        self.assertEqual(self.caption("Label7"), " ALBERO - BACCHE - CIVETTA - CORVO - FUNGHI - GHIANDE - GHIRO - "
-                         "GUFO \n MARMOTTA - PICCHIO - PORCOSPINO - PROCIONE - SCOIATTOLO - STREGA ")
-        self.assertEqual([self.caption(n) for n in ("Label3", "Label1", "Label2", "Label4")],
-                         [" Frondivia - 1", "0", "su 14", ""])
+                self.assertLessEqual(r[2], max(width, 1) + 0.01)
+                self.assertEqual(self.caption(name), caption)
+        # The title leaves the white patch it stands on, as the layout does.
+        self.assertLessEqual(self.rect(self.part("Label3"))[2], 123.01)
+        self.assertEqual(self.caption("Label7").count("\n"), 1, "the word list has two lines")
 
     def test_fonts_and_colours(self):
         style = "var s = getComputedStyle(arguments[0]); return [s.fontFamily, s.fontSize, s.fontWeight, s.color];"
@@ -572,6 +582,9 @@ def main():
     if not PAGE or not os.path.isfile(PAGE):
         print(f"skipped: no web page at {PAGE or '(none given)'}; scripts/web builds it")
         return SKIP
+    if not LAYOUT:
+        print(f"no layout table at {LAYOUT_TABLE or '(none given)'}: the desktop build writes it")
+        return 1
     missing = [what for what, there in (("python3-selenium", webdriver is not None),
                                         ("chromium", shutil.which("chromium")),
                                         ("chromium-driver", os.access(CHROMEDRIVER, os.X_OK))) if not there]
