@@ -33,7 +33,7 @@ LAYOUT_TABLE = sys.argv[2] if len(sys.argv) > 2 else ""
 
 try:
     from selenium import webdriver
-    from selenium.common.exceptions import WebDriverException
+    from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
     from selenium.webdriver.chrome.options import Options
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
@@ -139,6 +139,16 @@ class PageTests:
 
     def load(self):
         self.d.get(self.url)
+        self.wait_painted()
+
+    def wait_until(self, condition, what):
+        deadline = time.monotonic() + 10
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail(f"{what} did not happen within 10 s")
+            time.sleep(0.02)
+
+    def wait_painted(self):
         deadline = time.monotonic() + 20
         while not self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-painted')"):
             failed = self.d.execute_script("var f = document.getElementById('vcl-failed'); "
@@ -148,6 +158,13 @@ class PageTests:
             if time.monotonic() > deadline:
                 self.fail("the page did not paint within 20 s")
             time.sleep(0.02)
+
+    def stale(self, element):
+        try:
+            element.tag_name
+            return False
+        except StaleElementReferenceException:
+            return True
 
     # -- finding parts --------------------------------------------------------------
     def part(self, name):
@@ -414,8 +431,10 @@ class PageTests:
         self.assertTrue(ended.is_displayed())
         self.assertIn("Frondivia 1", ended.text)
         self.assertEqual(self.active(), "Gioca di nuovo")
+        before = self.d.find_element(By.TAG_NAME, "html")
         self.keys(Keys.ENTER)
-        self.load()
+        self.wait_until(lambda: self.stale(before), "starting again")
+        self.wait_painted()
         self.assertEqual((self.texts(), self.score(), self.part("Button4").text, self.caption("Label4")),
                          ([""] * 14, "0", "Autore", ""))
         self.assertFalse(self.d.find_element(By.ID, "vcl-ended").is_displayed())
@@ -524,15 +543,14 @@ class PageTests:
                                          "return [r.left + r.width / 2, r.top + r.height / 2]", element)
             for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
                 self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
-            time.sleep(0.05)
 
         tap(self.button("Autore"))
-        self.assertEqual(self.part("Button4").text, "Nascondi")
+        self.wait_until(lambda: self.part("Button4").text == "Nascondi", "the author shown by a tap")
         tap(self.box(5))
-        self.assertEqual(self.active(), "Casella 5")
+        self.wait_until(lambda: self.active() == "Casella 5", "a box focused by a tap")
         self.insert("strega")
         tap(self.button("Verifica"))
-        self.assertEqual(self.score(), "1")
+        self.wait_until(lambda: self.score() == "1", "a check by a tap")
 
 
 class BrokenForm(unittest.TestCase):
