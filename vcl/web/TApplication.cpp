@@ -1,0 +1,106 @@
+#include "TApplication.h"
+
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+using emscripten::val;
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// What the program has in the page, for as long as the page is open.
+struct Page {
+    std::string program;
+    String title;
+    std::vector<std::unique_ptr<TForm>> forms;
+    bool failed = false;
+    bool ended = false;
+};
+
+Page& page()
+{
+    static Page* const thePage = new Page; // lives as long as the page: never destroyed
+    return *thePage;
+}
+
+void endProgram()
+{
+    Page& p = page();
+    if (p.ended)
+        return;
+    p.ended = true;
+    for (const auto& form : p.forms)
+        form->Element().call<void>("setAttribute", std::string("hidden"), std::string());
+    val::module_property("vclEnded")(p.title);
+}
+
+} // namespace
+
+TApplication::TApplication(const char* programName)
+{
+    page().program = programName ? programName : "";
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // Nothing to set up: the page's own event loop is already running.
+}
+
+void TApplication::setTitle(const String& title)
+{
+    page().title = title;
+    dom::document().set("title", title);
+}
+
+TForm* TApplication::MainForm() const
+{
+    const Page& p = page();
+    return p.forms.empty() ? nullptr : p.forms.front().get();
+}
+
+TForm* TApplication::createForm(TForm* (*make)())
+{
+    Page& p = page();
+    try {
+        p.forms.emplace_back(make());
+        return p.forms.back().get();
+    } catch (const std::exception& e) {
+        p.failed = true;
+        // In a page the program is known by its title, not by its file.
+        const std::string message = (p.title.empty() ? p.program : p.title) + ": cannot build its window: " + e.what();
+        val::global("console").call<void>("error", message);
+        val::module_property("vclFailed")(message);
+        return nullptr;
+    }
+}
+
+int TApplication::Run()
+{
+    Page& p = page();
+    if (p.failed || p.forms.empty())
+        return 1;
+    MainForm()->Show();
+    val::module_property("vclShown")(MainForm()->Element());
+    return 0;
+}
+
+void TApplication::Terminate()
+{
+    endProgram();
+}
+
+void TApplication::FormClosed(TForm* form)
+{
+    const Page& p = page();
+    if (!p.forms.empty() && p.forms.front().get() == form)
+        endProgram();
+}

@@ -1,0 +1,25 @@
+#include "TButton.h"
+
+TButton::TButton(const ControlSpec& spec, emscripten::val parent)
+    // Not a form's submit button: Enter elsewhere presses nothing.
+    : TWebControl("button", "vcl-button", spec, parent, dom::fontCss(spec.font), dom::attributes({"type", "button"}))
+{
+    const ButtonSpec& button = std::get<ButtonSpec>(spec.kind);
+    OnClick = button.onClickHandler;
+    listener_ = dom::listen(element_, "click", [this](emscripten::val) {
+        if (OnClick)
+            OnClick(this);
+    });
+    setCaption(button.caption);
+}
+
+TButton::~TButton()
+{
+    dom::forget(listener_);
+}
+
+void TButton::setCaption(const String& caption)
+{
+    caption_ = caption;
+    element_.set("textContent", caption_);
+}

@@ -1,0 +1,89 @@
+#include "TLabel.h"
+
+#include <cmath>
+
+namespace {
+
+// The caption as the page shows it: CR LF (and a lone CR) break the line.
+std::string shownText(const String& caption)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '\r') {
+            shown += '\n';
+            if (i + 1 < caption.size() && caption[i + 1] == '\n')
+                ++i;
+        } else {
+            shown += caption[i];
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+namespace {
+
+// A label's colours, and with AutoSize the size of its text, condensed (text and
+// background alike) by the given factor.
+std::string labelCss(const ControlSpec& spec, const FormSpec& form, double condense)
+{
+    const LabelSpec& label = std::get<LabelSpec>(spec.kind);
+    std::string css =
+        dom::fontCss(spec.font) + "background-color:" +
+        (label.transparent ? std::string("transparent") : dom::cssColor(label.color.value_or(form.color))) + ";";
+    if (label.autoSize)
+        css += "width:max-content;height:auto;";
+    else
+        css += "overflow:hidden;";
+    if (condense < 1.0)
+        css += "transform:scaleX(" + std::to_string(condense) + ");";
+    return css;
+}
+
+// How much the page's font must be condensed to draw the described caption
+// within the described width: 1 where it fits.
+double condensing(const ControlSpec& spec)
+{
+    const LabelSpec& label = std::get<LabelSpec>(spec.kind);
+    if (!label.autoSize)
+        return 1.0;
+    // Layout rounds widths up to sixty-fourths of a pixel.
+    const double drawn = std::ceil(dom::textWidth(shownText(label.caption), spec.font) * 64) / 64;
+    return drawn > spec.width ? spec.width / drawn : 1.0;
+}
+
+} // namespace
+
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent, double condense)
+    : TWebControl("div", "vcl-label", spec, parent, labelCss(spec, form, condense)),
+      live_(std::get<LabelSpec>(spec.kind).accessibleLive)
+{
+    if (live_) {
+        // Screen readers read the announcer, which is given every caption anew,
+        // so the same score twice is announced twice; the drawn text is hidden
+        // from them so that it is not read twice.
+        text_ = dom::create("span", element_, "", "", "", dom::attributes({"aria-hidden", "true"}));
+        announcer_ = dom::create("span", element_, "vcl-announcer", "", "",
+                                 dom::attributes({"aria-live", "polite", "aria-atomic", "true"}));
+    } else {
+        text_ = element_;
+    }
+    setCaption(std::get<LabelSpec>(spec.kind).caption);
+}
+
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent)
+    : TLabel(spec, form, parent, condensing(spec))
+{}
+
+void TLabel::setCaption(const String& caption)
+{
+    caption_ = caption;
+    text_.set("textContent", shownText(caption));
+    if (live_) {
+        // A new node each time: screen readers announce an addition even when
+        // its text is the same as before.
+        announcer_.call<void>("replaceChildren",
+                              dom::create("span", emscripten::val::null(), "", "", "", "", caption_));
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "WebControl.h"
+
+// A line or lines of text on the form's colour (or none, if transparent). With
+// AutoSize the label takes the size of its text and grows to the right; a CR LF
+// in the caption starts a new line. Where the page's stand-in font draws the
+// described caption wider than the described width, the label is condensed to
+// that width, and every later caption by as much.
+class TLabel : public TWebControl {
+public:
+    static constexpr std::string_view Class = "TLabel";
+
+    TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent);
+
+    std::string_view ClassName() const override { return Class; }
+
+    const String& Caption() const { return caption_; }
+    void setCaption(const String& caption);
+
+private:
+    TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent, double condense);
+
+    String caption_;
+    bool live_;
+    emscripten::val text_ = emscripten::val::null();
+    emscripten::val announcer_ = emscripten::val::null();
+};

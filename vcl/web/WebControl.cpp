@@ -1,0 +1,15 @@
+#include "WebControl.h"
+
+TWebControl::TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent,
+                         const std::string& css, const std::string& attributes)
+    // The part's name goes on its element, for finding it in the page (tests, style sheets).
+    : element_(dom::create(tag, parent, className,
+                           dom::placeCss(spec.left, spec.top, spec.width, spec.height) + css +
+                               (spec.visible ? "" : "display:none;"),
+                           spec.name, attributes))
+{}
+
+TWebControl::~TWebControl()
+{
+    element_.call<void>("remove");
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What every control of the web back end has beside its core TControl: the
+// element that shows it in the page.
+
+#include "CustomForm.h"
+#include "Dom.h"
+
+class TWebControl : public TControl {
+public:
+    emscripten::val Element() const { return element_; }
+
+protected:
+    // Makes the control's element in parent, placed as described, with more
+    // inline style and attributes (see dom::create) if given.
+    TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent,
+                const std::string& css = {}, const std::string& attributes = {});
+    ~TWebControl() override;
+
+    emscripten::val element_;
+};

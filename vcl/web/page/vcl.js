@@ -1,0 +1,134 @@
+// The page's side of the web back end, run before the program: events that
+// call back into it, text measuring, fitting the window into a small viewport,
+// the first full paint, and what the page shows when the program ends.
+
+// The page carries the program's WebAssembly gzipped, in base64: compiled as
+// it is unpacked.
+Module['instantiateWasm'] = function (imports, receive) {
+  var base64 = Module['vclWasm'];
+  delete Module['vclWasm'];
+  // Decoded by the browser itself: at once where it can, else as a data URL.
+  var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
+                                     : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
+  packed.then(function (blob) {
+    var unpacked = blob.stream().pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.instantiateStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }),
+                                            imports);
+  }).then(function (made) { receive(made.instance, made.module); })
+    .catch(function (error) { Module['vclFailed']('The program cannot start in this browser: ' + error); });
+  return {};
+};
+
+// The program lays out text in the page's own fonts: they load while the
+// WebAssembly compiles, and the program starts once both are ready.
+Module.vclFontsReady = Promise.all(document.fonts ? Array.from(document.fonts, function (face) {
+  return face.load().catch(function () {});
+}) : []);
+Module['preRun'] = [function () {
+  addRunDependency('vcl-fonts');
+  Module.vclFontsReady.then(function () { removeRunDependency('vcl-fonts'); });
+}];
+
+function vclSetAttributes(element, list) {
+  var items = list.split('\x1f');
+  for (var i = 0; i + 1 < items.length; i += 2) element.setAttribute(items[i], items[i + 1]);
+}
+
+Module['vclCreate'] = function (tag, parent, className, css, name, attributes, text) {
+  var element = document.createElement(tag);
+  if (className) element.className = className;
+  if (css) element.style.cssText = css;
+  if (name) element.setAttribute('data-vcl-name', name);
+  if (attributes) vclSetAttributes(element, attributes);
+  if (text) element.textContent = text;
+  if (parent) parent.appendChild(element);
+  return element;
+};
+
+Module['vclSetAttributes'] = vclSetAttributes;
+
+Module['vclAddStyle'] = function (element, css) { element.style.cssText += css; };
+
+Module['vclListen'] = function (target, types, id) {
+  types.split(' ').forEach(function (type) {
+    target.addEventListener(type, function (event) { Module['vclDispatch'](id, event); });
+  });
+};
+
+// Text widths from a canvas, which lays out nothing.
+Module['vclTextWidth'] = function (text, font) {
+  var context = Module.vclContext || (Module.vclContext = document.createElement('canvas').getContext('2d'));
+  context.font = font;
+  return Math.max.apply(null, text.split('\n').map(function (line) { return context.measureText(line).width; }));
+};
+
+// The height of a line in a font, laid out as labels are; once per font.
+Module['vclLineHeight'] = function (font) {
+  var heights = Module.vclLineHeights || (Module.vclLineHeights = {});
+  if (!(font in heights)) {
+    var ruler = document.createElement('div');
+    ruler.className = 'vcl-ruler';
+    ruler.style.font = font;
+    ruler.textContent = 'X\nX';
+    document.body.appendChild(ruler);
+    heights[font] = ruler.getBoundingClientRect().height / 2;
+    ruler.remove();
+  }
+  return heights[font];
+};
+
+// Shows bytes of the given type (a view into the program's memory) in an image.
+Module['vclPicture'] = function (image, type, bytes) {
+  var base64;
+  if (bytes.toBase64) {
+    base64 = bytes.toBase64();
+  } else {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    base64 = btoa(text);
+  }
+  image.src = 'data:' + type + ';base64,' + base64;
+};
+
+// The window keeps its layout: on a viewport smaller than it, it is scaled as
+// a whole to fit, never re-flowed.
+Module['vclFit'] = function (form, width, height) {
+  function fit() {
+    var scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
+    form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+    form.classList.toggle('vcl-scaled', scale < 1);
+    document.documentElement.classList.toggle('vcl-fitted', scale < 1);
+  }
+  window.addEventListener('resize', fit);
+  fit();
+};
+
+// Marks the first frame with every picture in it (loaded pictures are decoded
+// as the frame is drawn): for tests and benchmarks.
+Module['vclShown'] = function (form) {
+  var pictures = Array.prototype.slice.call(form.querySelectorAll('img'));
+  Promise.all(pictures.map(function (img) {
+    return img.complete ? null : new Promise(function (loaded) { img.addEventListener('load', loaded); img.addEventListener('error', loaded); });
+  })).then(function () {
+    requestAnimationFrame(function () {
+      performance.mark('vcl-painted');
+      document.documentElement.setAttribute('data-vcl-painted', '');
+    });
+  });
+};
+
+Module['vclEnded'] = function (title) {
+  var ended = document.getElementById('vcl-ended');
+  document.getElementById('vcl-ended-title').textContent = title || document.title;
+  ended.hidden = false;
+  document.getElementById('vcl-again').focus();
+};
+
+Module['vclFailed'] = function (message) {
+  var failed = document.getElementById('vcl-failed');
+  failed.textContent = message;
+  failed.hidden = false;
+};
+
+// Starting again is starting afresh, as a program does: nothing is kept.
+document.getElementById('vcl-again').addEventListener('click', function () { location.reload(); });
