@@ -197,6 +197,28 @@ TEST_F(Commands, EnterPressesTheFocusedButtonAndNoOther)
     EXPECT_TRUE(form->isVisible());
 }
 
+// A focused button is pressed by Space, by Enter and by Enter on the numeric
+// keypad, whatever the keyboard's Num Lock.
+TEST_F(Commands, KeysPressTheFocusedButton)
+{
+    const std::tuple<const char*, Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    form->Show();
+    QApplication::setActiveWindow(form.get());
+    int presses = 0;
+    for (const auto& [name, key, modifiers] : keys) {
+        form->Button4->setFocus();
+        const String before = form->Button4->Caption();
+        QTest::keyClick(form->Button4, key, modifiers);
+        EXPECT_NE(form->Button4->Caption(), before) << name << " does not press the button";
+        ++presses;
+    }
+    EXPECT_EQ(form->Label4->Caption(), presses % 2 ? "Velastrino" : "") << "each key presses the button once";
+}
+
 TEST_F(Commands, HandlersMoveNoFocus)
 {
     form->Show();
