@@ -1,5 +1,6 @@
 // Whatever way text reaches an answer box, the box holds at most ten characters,
 // all letters capitals, and no control characters.
+#include "AccessibleEdit.h"
 #include "Unit1.h"
 
 #include "qt_printers.h"
@@ -10,10 +11,14 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#ifdef FRONDIVIA_HAVE_QTDBUS
+#include <QDBusMessage>
+#endif
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -181,6 +186,116 @@ TEST(TypingMidText, KeepsTheCursorAfterWhatWasTyped)
         EXPECT_EQ(box.cursorPosition(), c.cursor);
     }
 }
+
+// Assistive technology may send any place and any range: the box keeps only
+// what it admits, and what it held stays unless the call deletes it.
+TEST(AssistiveTechnology, PlacesAndRangesOutsideTheTextAreBroughtInside)
+{
+    using Edit = std::function<void(QAccessibleEditableTextInterface&)>;
+    const std::tuple<const char*, Edit, String> cases[] = {
+        {"insert far past the end", [](auto& e) { e.insertText(1 << 20, "x"); }, "GUFOX"},
+        {"insert before the start", [](auto& e) { e.insertText(-7, "ab"); }, "ABGUFO"},
+        {"insert past the limit", [](auto& e) { e.insertText(2, "abcdefghij"); }, "GUABCDEFFO"},
+        {"delete a range reaching far out", [](auto& e) { e.deleteText(-5, INT_MAX); }, ""},
+        {"delete a range ending before it starts", [](auto& e) { e.deleteText(3, 1); }, "GUFO"},
+        {"delete to a negative end, the end of the text", [](auto& e) { e.deleteText(1, -1); }, "G"},
+        {"delete a range wholly past the end", [](auto& e) { e.deleteText(INT_MAX - 1, INT_MAX); }, "GUFO"},
+        {"replace a range reaching far out", [](auto& e) { e.replaceText(2, INT_MAX, "rdo"); }, "GURDO"},
+        {"replace at a negative place", [](auto& e) { e.replaceText(INT_MIN, 0, "a"); }, "AGUFO"},
+    };
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    for (const auto& [name, edit, held] : cases) {
+        box.setText("GUFO");
+        edit(*iface->editableTextInterface());
+        EXPECT_EQ(box.Text(), held) << name;
+    }
+}
+
+TEST(AssistiveTechnology, ReadsTheBoxWhateverRangeItAsks)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit3;
+    QTest::keyClicks(&box, "pro cione");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Casella 3");
+    EXPECT_EQ(iface->text(QAccessible::Value), "PRO CIONE");
+    EXPECT_TRUE(iface->state().editable);
+    EXPECT_EQ(text->characterCount(), 9);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    EXPECT_EQ(text->text(4, 8), "CION");
+    EXPECT_EQ(text->text(-100, INT_MAX), "PRO CIONE");
+    EXPECT_EQ(text->text(5, 2), "");
+    EXPECT_EQ(text->text(INT_MAX, INT_MAX), "");
+    int start = 0, end = 0;
+    EXPECT_EQ(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), "CIONE");
+    EXPECT_EQ(std::pair(start, end), std::pair(4, 9));
+    text->setSelection(0, -3, 3);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 3));
+    text->setCursorPosition(INT_MAX);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    EXPECT_EQ(text->selectionCount(), 0);
+    // Each character lies in the box, left to right.
+    box.resize(box.width(), 25);
+    const QRect inBox(box.mapToGlobal(QPoint(0, 0)), box.size());
+    int left = inBox.left();
+    for (int i = 0; i < 9; ++i) {
+        const QRect rect = text->characterRect(i);
+        EXPECT_TRUE(inBox.contains(rect)) << "character " << i;
+        EXPECT_GE(rect.left(), left) << "character " << i;
+        left = rect.left();
+        EXPECT_EQ(text->offsetAtPoint(rect.topLeft() + QPoint(1, rect.height() / 2)), i) << "character " << i;
+    }
+    EXPECT_TRUE(text->characterRect(9).isNull());
+    EXPECT_TRUE(text->characterRect(-1).isNull());
+}
+
+TEST(AssistiveTechnology, CannotEditABoxThatIsReadOnly)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit4;
+    box.setText("GHIRO");
+    box.setReadOnly(true);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    iface->editableTextInterface()->insertText(0, "x");
+    iface->editableTextInterface()->deleteText(0, 2);
+    iface->setText(QAccessible::Value, "gufo");
+    EXPECT_EQ(box.Text(), "GHIRO");
+    EXPECT_TRUE(iface->state().readOnly);
+}
+
+#ifdef FRONDIVIA_HAVE_QTDBUS
+// Qt's AT-SPI bridge resizes the inserted text to the call's length before the
+// box sees it; the length is bounded to the text first.
+TEST(AssistiveTechnology, InsertionLengthsAreBoundedToTheirText)
+{
+    const auto call = [](const char* interface, const char* member, QList<QVariant> arguments) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall("org.example", "/org/a11y/atspi/accessible/1", interface, member);
+        message.setArguments(arguments);
+        boundAssistiveInsertion(message);
+        QList<int> numbers;
+        for (const QVariant& argument : message.arguments())
+            numbers << (argument.typeId() == QMetaType::Int ? argument.toInt() : -1);
+        return numbers;
+    };
+    const char* editable = "org.a11y.atspi.EditableText";
+    const std::tuple<int, int> lengths[] = {{100, 1}, {INT_MAX, 1}, {-3, 0}, {1, 1}, {0, 0}};
+    for (const auto& [sent, bounded] : lengths)
+        EXPECT_EQ(call(editable, "InsertText", {0, "q", sent}).at(2), bounded) << sent;
+    EXPECT_EQ(call(editable, "InsertText", {INT_MAX, QString(20, 'z'), 5}).at(2), 5);
+    EXPECT_EQ(call(editable, "DeleteText", {0, INT_MAX}).at(1), INT_MAX) << "other calls are left alone";
+    EXPECT_EQ(call("org.a11y.atspi.Text", "InsertText", {0, "q", 100}).at(2), 100);
+}
+#endif
 
 TEST(EleventhCharacter, IsRefusedInEveryBox)
 {

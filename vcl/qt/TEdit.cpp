@@ -1,5 +1,6 @@
 #include "TEdit.h"
 
+#include "AccessibleEdit.h"
 #include "Graphics.h"
 
 #include <QKeyEvent>
@@ -41,6 +42,7 @@ private:
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    installAccessibleEdits();
     // The box's own limit counts characters; Qt's counts UTF-16 units and would
     // cut pastes in the middle of a character, so it only bounds their cost.
     QLineEdit::setMaxLength(32767);
