@@ -2,6 +2,7 @@
 
 #include "Graphics.h"
 
+#include <QAccessible>
 #include <QEvent>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
@@ -18,8 +19,15 @@ void TLabel::setCaption(const String& caption)
     caption_ = caption;
     QString shown = toQString(caption);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const bool same = shown == text();
     setText(shown);
     fitToText();
+    // A new text is announced by QLabel itself (screen readers hear a changed
+    // name); the same text again only by a live label, which says it anew.
+    if (accessibleLive_ && same) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TLabel::setAutoSize(bool autoSize)
