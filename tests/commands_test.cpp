@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}, {4, "GUFO"}, {9, "MARMOT"}, {14, "X"}},
                                 "3",
                                 {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}}},
+                      // What a box shows is what is checked: "\u202Eenoicorp" looked like PROCIONE.
+                      CheckCase{"InvisibleCharactersNeverReachTheCheck",
+                                {{1, "gu\u200Bfo"}, {2, "bac\u00ADche"}, {3, "\u202Eenoicorp"}},
+                                "2",
+                                {{1, "GUFO"}, {2, "BACCHE"}}},
                       CheckCase{"WordInTheWrongBox", {{1, "CIVETTA"}, {7, "CIVETTA"}}, "1", {{7, "CIVETTA"}}},
                       CheckCase{"LowerCaseTypedCountsAsCapitals",
                                 {{5, "strega"}, {10, "Corvo"}},

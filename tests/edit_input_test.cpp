@@ -21,6 +21,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -107,6 +108,13 @@ const InputCase inputs[] = {
     {"DigitsAndPunctuation", "1-2 ok!", "1-2 OK!"},
     {"CharacterOutsideTheBasicPlaneCountsOnce", "aaaaaaaaa\U0001F989", "AAAAAAAAA\U0001F989"},
     {"CharacterOutsideTheBasicPlanePastTheLimit", "aaaaaaaaaa\U0001F989", "AAAAAAAAAA"},
+    // What the box shows is what it holds: characters nobody sees never get in.
+    {"ZeroWidthSpace", "gu\u200Bfo", "GUFO"},
+    {"SoftHyphen", "bac\u00ADche", "BACCHE"},
+    {"RightToLeftOverride", "\u202Eenoicorp", "ENOICORP"},
+    {"JoinersAndByteOrderMark", "\uFEFFgu\u200Dfo\u200C", "GUFO"},
+    {"DirectionMarksAndIsolates", "\u200Eg\u2066u\u2069f\u200Fo\u061C", "GUFO"},
+    {"InvisibleCharactersTakeNoRoom", "s\u200Bc\u200Bo\u200Bi\u200Ba\u200Bt\u200Bt\u200Bo\u200Bl\u200Bo", "SCOIATTOLO"},
 };
 
 class BoxInput : public ::testing::TestWithParam<std::tuple<ChannelCase, InputCase>> {
@@ -184,6 +192,33 @@ TEST(TypingMidText, KeepsTheCursorAfterWhatWasTyped)
         typeKeys(box, c.typed);
         EXPECT_EQ(QString::fromStdString(box.Text()), c.held);
         EXPECT_EQ(box.cursorPosition(), c.cursor);
+    }
+}
+
+// A character that would take a full box past its limit is refused wherever it
+// would go, by every way of entering it: nothing already in the box is lost.
+TEST(FullBox, RefusesWhatWouldPassTheLimitAndKeepsWhatItHolds)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit9;
+    // The ways that insert at the caret (or, dropping, at the pointer); the others set whole texts.
+    const std::set<std::string_view> inserting{"Typing", "Pasting", "Dropping", "InputMethod", "AssistiveEditing"};
+    for (const auto& channel : channels) {
+        if (!inserting.contains(channel.name))
+            continue;
+        SCOPED_TRACE(channel.name);
+        box.setText("ABCDEFGHI");
+        box.setFocus();
+        box.home(false);
+        channel.deliver(box, "\u00DF"); // ß, whose capital is SS
+        EXPECT_EQ(box.Text(), "ABCDEFGHI");
+        if (std::string_view(channel.name) != "Typing") { // one key is one change
+            channel.deliver(box, "\u00DFx");
+            EXPECT_EQ(box.Text(), "ABCDEFGHI") << "what follows a refused character in one change is refused with it";
+        }
+        channel.deliver(box, "x");
+        EXPECT_EQ(characterCount(box.Text()), 10u) << box.Text();
+        EXPECT_NE(box.Text().find('X'), String::npos) << "one more character still fits";
     }
 }
 
