@@ -15,9 +15,11 @@
 #include <QDBusMessage>
 #endif
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -52,6 +54,25 @@ const ChannelCase channels[] = {
      [](TEdit& box, const QString& text) {
          QApplication::clipboard()->setText(text);
          box.paste();
+     }},
+    {"PastingWithTheKeyboard",
+     [](TEdit& box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"PastingFromTheContextMenu",
+     [](TEdit& box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+         QApplication::sendEvent(&box, &event);
+         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_NE(menu, nullptr);
+         const auto actions = menu->actions();
+         const auto paste = std::find_if(actions.begin(), actions.end(),
+                                         [](const QAction* a) { return a->text().startsWith("&Paste"); });
+         ASSERT_NE(paste, actions.end());
+         (*paste)->trigger();
+         menu->close();
      }},
     {"Dropping",
      [](TEdit& box, const QString& text) {
@@ -195,6 +216,49 @@ TEST(TypingMidText, KeepsTheCursorAfterWhatWasTyped)
     }
 }
 
+// Whatever way text went in, and in whatever case, the edit can be undone and
+// redone as in any text box: with the keys, and from the context menu.
+TEST(Undo, EveryEditCanBeUndoneAndRedone)
+{
+    const std::tuple<const char*, const char*, QString, String> cases[] = {
+        {"typing small letters", "Typing", "gufo", "GUFO"},
+        {"typing capitals", "Typing", "GUFO", "GUFO"},
+        {"typing past the limit", "Typing", "scoiattolone", "SCOIATTOLO"},
+        {"typing a letter whose capital is two", "Typing", "stra\u00DFe", "STRASSE"},
+        {"pasting small letters", "PastingWithTheKeyboard", "gufo", "GUFO"},
+        {"pasting invisible characters", "PastingWithTheKeyboard", "gu\u200Bfo", "GUFO"},
+        {"pasting from the context menu", "PastingFromTheContextMenu", "gufo", "GUFO"},
+        {"dropping", "Dropping", "gufo", "GUFO"},
+        {"an input method", "InputMethod", "gufo", "GUFO"},
+        {"assistive technology", "AssistiveEditing", "gufo", "GUFO"},
+    };
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    for (const auto& [name, route, offered, held] : cases) {
+        SCOPED_TRACE(name);
+        box.setText("");
+        box.setFocus();
+        const auto channel = std::find_if(std::begin(channels), std::end(channels),
+                                          [&](const ChannelCase& c) { return std::string_view(c.name) == route; });
+        ASSERT_NE(channel, std::end(channels));
+        channel->deliver(box, offered);
+        ASSERT_EQ(box.Text(), held);
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        ASSERT_FALSE(menu->actions().empty());
+        const QAction* undo = menu->actions().front();
+        ASSERT_TRUE(undo->text().startsWith("&Undo")) << undo->text().toStdString();
+        EXPECT_TRUE(undo->isEnabled()) << "the context menu offers Undo";
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box.Text(), "") << "Ctrl+Z";
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(box.Text(), held) << "Ctrl+Shift+Z";
+        box.undo();
+        EXPECT_EQ(box.Text(), "") << "Undo";
+        box.redo();
+        EXPECT_EQ(box.Text(), held) << "Redo";
+    }
+}
+
 // A character that would take a full box past its limit is refused wherever it
 // would go, by every way of entering it: nothing already in the box is lost.
 TEST(FullBox, RefusesWhatWouldPassTheLimitAndKeepsWhatItHolds)
@@ -202,7 +266,9 @@ TEST(FullBox, RefusesWhatWouldPassTheLimitAndKeepsWhatItHolds)
     TForm1 form;
     TEdit& box = *form.Edit9;
     // The ways that insert at the caret (or, dropping, at the pointer); the others set whole texts.
-    const std::set<std::string_view> inserting{"Typing", "Pasting", "Dropping", "InputMethod", "AssistiveEditing"};
+    const std::set<std::string_view> inserting{
+        "Typing",   "Pasting",     "PastingWithTheKeyboard", "PastingFromTheContextMenu",
+        "Dropping", "InputMethod", "AssistiveEditing"};
     for (const auto& channel : channels) {
         if (!inserting.contains(channel.name))
             continue;

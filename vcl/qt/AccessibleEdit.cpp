@@ -148,7 +148,7 @@ public:
         if (!editable())
             return;
         edit()->setCursorPosition(place(offset));
-        edit()->insert(text);
+        edit()->insertAdmitted(text);
     }
 
     void deleteText(int startOffset, int endOffset) override
@@ -169,7 +169,7 @@ public:
             edit()->setSelection(start, end - start);
         else
             edit()->setCursorPosition(start);
-        edit()->insert(text);
+        edit()->insertAdmitted(text);
     }
 
 private:
