@@ -331,6 +331,47 @@ TEST_F(Window, PanesShowTheirPicturesStretchedUnderTheWordList)
                 << w->objectName().toStdString() << " at " << corner.x() << "," << corner.y();
 }
 
+// The stand-in font draws the title wider than the old one did: the title is
+// condensed to its described width, and the page's white patch shows around it.
+TEST_F(Window, TitleKeepsItsWidthWithWhiteAroundIt)
+{
+    const TLabel& title = *form->Label3;
+    EXPECT_LE(title.width(), 123);
+    EXPECT_EQ(title.size(), title.sizeHint()) << "the whole caption shows";
+    const QImage shown = form->grab().toImage();
+    const int middle = title.y() + title.height() / 2;
+    for (int x = title.geometry().right() + 1; x <= title.geometry().right() + 3; ++x) {
+        EXPECT_EQ(form->childAt(x, middle), form->Image1) << x;
+        EXPECT_EQ(shown.pixelColor(x, middle), QColor(Qt::white)) << "right of the title, at " << x;
+    }
+    EXPECT_EQ(shown.pixelColor(title.x() - 1, middle), QColor(Qt::white)) << "left of the title";
+}
+
+// A label is condensed only where the stand-in font draws its caption wider
+// than the label's described width (a pixel more is rounding); then it fits it.
+TEST_F(Window, OnlyLabelsDrawnTooWideAreCondensed)
+{
+    const std::pair<const char*, int> described[] = {
+        {"Label3", 123}, {"Label7", 487}, {"Label4", 3}, {"Label1", 13}, {"Label2", 57}};
+    for (const auto& [name, width] : described) {
+        const TLabel* label = part<TLabel>(name);
+        ASSERT_NE(label, nullptr);
+        QFont uncondensed = label->font();
+        uncondensed.setStretch(QFont::AnyStretch);
+        int drawn = 0;
+        for (const QString& line : label->text().split('\n'))
+            drawn = std::max(drawn, QFontMetrics(uncondensed).horizontalAdvance(line));
+        if (drawn > width + 1) {
+            EXPECT_LT(label->font().stretch(), 100) << name;
+            EXPECT_LE(label->width(), width) << name;
+        } else {
+            EXPECT_EQ(label->font().stretch(), QFont::AnyStretch) << name;
+        }
+    }
+    EXPECT_LT(form->Label3->font().stretch(), 100) << "the title is drawn too wide";
+    EXPECT_EQ(form->Label7->font().stretch(), QFont::AnyStretch) << "the word list fits";
+}
+
 // Boxes 1 to 5 lie on the left page, the others on the right one.
 TEST_F(Window, EveryBoxLiesWhollyInsideItsPane)
 {

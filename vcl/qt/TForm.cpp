@@ -251,8 +251,13 @@ void TForm::Build(const FormSpec& spec)
         setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}});
         if (auto* edit = dynamic_cast<TEdit*>(part); edit && edit->AutoSize())
             edit->setAutoSize(true); // its height follows its own font
-        if (auto* label = dynamic_cast<TLabel*>(part))
+        if (auto* label = dynamic_cast<TLabel*>(part)) {
             label->setAutoSize(label->AutoSize()); // its size follows its own font and caption
+            // The layout was drawn with the described font: a caption the stand-in
+            // draws wider than its place would cover what lies beside it.
+            if (label->AutoSize())
+                label->condenseToWidth(control.width);
+        }
         AddPart(control.name, dynamic_cast<TControl*>(part));
         parts.push_back(part);
     }

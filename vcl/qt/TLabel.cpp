@@ -48,3 +48,19 @@ void TLabel::fitToText()
     if (autoSize_)
         resize(sizeHint()); // keeps the left and top edges
 }
+
+void TLabel::condenseToWidth(int width)
+{
+    // One pixel more is the two fonts' rounding, not a wider face.
+    if (caption_.empty() || sizeHint().width() <= width + 1)
+        return;
+    const QFont described = font();
+    QFont narrower = described;
+    for (int stretch = 99; stretch >= QFont::UltraCondensed; --stretch) {
+        narrower.setStretch(stretch);
+        setFont(narrower); // fits the label to its text again
+        if (sizeHint().width() <= width)
+            return;
+    }
+    setFont(described); // no condensing makes it fit: it is not the font
+}
