@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -270,6 +271,39 @@ TEST_F(Window, TabRunsThroughTheBoxesThenTheButtonsAndRoundAgain)
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited, expected);
+}
+
+// The described place and size are those of the first restore; after that
+// the window comes back where the player last had it.
+TEST_F(Window, RestoringTakesTheDescribedPlaceOnlyTheFirstTime)
+{
+    const auto restored = [&] {
+        QWindow* window = form->windowHandle();
+        return window ? window->frameGeometry() : QRect();
+    };
+    const auto settle = [&](Qt::WindowState state) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowHandle()->windowState() == state; }));
+        QApplication::processEvents();
+    };
+    form->Show();
+    settle(Qt::WindowMaximized);
+    form->showNormal();
+    settle(Qt::WindowNoState);
+    // (Qt's offscreen screen keeps a window's frame from reaching above its top.)
+    EXPECT_EQ(restored().size(), form->Bounds().size()) << "the first restore";
+    EXPECT_EQ(restored().x(), form->Bounds().x()) << "the first restore";
+
+    const QRect moved(120, 80, 700, 500);
+    form->setGeometry(moved.marginsRemoved(form->windowHandle()->frameMargins()));
+    QApplication::processEvents();
+    ASSERT_EQ(restored(), moved);
+    for (int round = 1; round <= 2; ++round) {
+        form->showMaximized();
+        settle(Qt::WindowMaximized);
+        form->showNormal();
+        settle(Qt::WindowNoState);
+        EXPECT_EQ(restored(), moved) << "restore " << round + 1;
+    }
 }
 
 TEST_F(Window, MaximizingMovesAndScalesNothing)
