@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -304,6 +305,54 @@ TEST_F(Window, RestoringTakesTheDescribedPlaceOnlyTheFirstTime)
         settle(Qt::WindowNoState);
         EXPECT_EQ(restored(), moved) << "restore " << round + 1;
     }
+}
+
+// On a screen smaller than the window, the form scrolls: the keyboard reaches
+// every box and button and each comes into view as it takes the focus.
+TEST_F(Window, SmallerThanItsPartsTheFormScrollsToTheFocus)
+{
+    form->showNormal();
+    form->resize(400, 300);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QRect view = form->rect();
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(bar->isVisible());
+        view = bar->orientation() == Qt::Vertical ? view.adjusted(0, 0, -bar->width(), 0)
+                                                  : view.adjusted(0, 0, 0, -bar->height());
+    }
+    ASSERT_LT(view.width(), 400) << "a vertical scroll bar";
+    ASSERT_LT(view.height(), 300) << "a horizontal scroll bar";
+    form->Edit1->setFocus();
+    for (int i = 0; i < 18; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(view.contains(focused->geometry())) << focused->objectName().toStdString() << " out of view";
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    // The score beside "Verifica" comes into view with it.
+    form->Button1->setFocus();
+    EXPECT_TRUE(view.contains(form->Label1->geometry()));
+    // Given room again, nothing is scrolled and there are no scroll bars.
+    form->resize(700, 500);
+    QApplication::processEvents();
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(form->Button2->geometry(), QRect(496, 392, 97, 33));
+    EXPECT_EQ(form->Image1->geometry(), QRect(16, 0, 273, 361));
+    EXPECT_EQ(form->Label3->pos(), QPoint(40, 56));
+}
+
+TEST_F(Window, AtItsDescribedSizeTheFormDoesNotScroll)
+{
+    form->showNormal();
+    form->resize(593, 425); // exactly the parts' extent
+    QApplication::processEvents();
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(bar->isVisible());
+    form->Button2->setFocus();
+    EXPECT_EQ(form->Button2->geometry(), QRect(496, 392, 97, 33));
+    EXPECT_EQ(form->Edit1->geometry(), QRect(192, 48, 89, 25));
 }
 
 TEST_F(Window, MaximizingMovesAndScalesNothing)

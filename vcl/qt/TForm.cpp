@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "FormScroller.h"
 #include "TBevel.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -67,6 +68,7 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 
 TForm::TForm()
 {
+    new FormScroller(*this); // the form owns it
     setAutoFillBackground(true);
     setColor(clBtnFace);
     static const bool accessibleFormsKnown = (QAccessible::installFactory(accessibleForm), true);

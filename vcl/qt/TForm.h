@@ -13,6 +13,8 @@
 
 // A window whose parts are made from a stored window description. Derived forms
 // read their description in their constructor, then bind their parts by name.
+// Where the client area is smaller than the parts, the form scrolls them (see
+// FormScroller.h).
 class TForm : public QWidget, public TCustomForm {
 public:
     static constexpr std::string_view Class = "TForm";
