@@ -169,8 +169,10 @@ private:
     {
         for (const TEdit* box : boxes_) {
             const QString text = QString::fromStdString(box->Text());
-            if (text.size() > 10)
-                return name(box) + " holds " + std::to_string(text.size()) + " characters";
+            // Characters, not UTF-16 units: one outside the Basic Multilingual Plane takes two.
+            if (text.toUcs4().size() > 10)
+                return name(box) + " holds " + std::to_string(text.toUcs4().size()) + " characters: '" + box->Text() +
+                       "'";
             if (text != text.toUpper())
                 return name(box) + " holds '" + text.toStdString() + "', not all capitals";
         }

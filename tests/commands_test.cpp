@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}, {4, "GUFO"}, {9, "MARMOT"}, {14, "X"}},
                                 "3",
                                 {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}}},
+                      // What a box shows is what is checked: "\u202Eenoicorp" looked like PROCIONE.
+                      CheckCase{"InvisibleCharactersNeverReachTheCheck",
+                                {{1, "gu\u200Bfo"}, {2, "bac\u00ADche"}, {3, "\u202Eenoicorp"}},
+                                "2",
+                                {{1, "GUFO"}, {2, "BACCHE"}}},
                       CheckCase{"WordInTheWrongBox", {{1, "CIVETTA"}, {7, "CIVETTA"}}, "1", {{7, "CIVETTA"}}},
                       CheckCase{"LowerCaseTypedCountsAsCapitals",
                                 {{5, "strega"}, {10, "Corvo"}},
@@ -195,6 +200,28 @@ TEST_F(Commands, EnterPressesTheFocusedButtonAndNoOther)
     press(form->Button2, Qt::Key_Return);
     EXPECT_EQ(game(), (Game{{}, "0", "Velastrino", "Nascondi"})) << "Enter on Ricomincia";
     EXPECT_TRUE(form->isVisible());
+}
+
+// A focused button is pressed by Space, by Enter and by Enter on the numeric
+// keypad, whatever the keyboard's Num Lock.
+TEST_F(Commands, KeysPressTheFocusedButton)
+{
+    const std::tuple<const char*, Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    form->Show();
+    QApplication::setActiveWindow(form.get());
+    int presses = 0;
+    for (const auto& [name, key, modifiers] : keys) {
+        form->Button4->setFocus();
+        const String before = form->Button4->Caption();
+        QTest::keyClick(form->Button4, key, modifiers);
+        EXPECT_NE(form->Button4->Caption(), before) << name << " does not press the button";
+        ++presses;
+    }
+    EXPECT_EQ(form->Label4->Caption(), presses % 2 ? "Velastrino" : "") << "each key presses the button once";
 }
 
 TEST_F(Commands, HandlersMoveNoFocus)

@@ -1,5 +1,6 @@
 // Whatever way text reaches an answer box, the box holds at most ten characters,
 // all letters capitals, and no control characters.
+#include "AccessibleEdit.h"
 #include "Unit1.h"
 
 #include "qt_printers.h"
@@ -10,12 +11,19 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#ifdef FRONDIVIA_HAVE_QTDBUS
+#include <QDBusMessage>
+#endif
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -46,6 +54,25 @@ const ChannelCase channels[] = {
      [](TEdit& box, const QString& text) {
          QApplication::clipboard()->setText(text);
          box.paste();
+     }},
+    {"PastingWithTheKeyboard",
+     [](TEdit& box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"PastingFromTheContextMenu",
+     [](TEdit& box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+         QApplication::sendEvent(&box, &event);
+         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_NE(menu, nullptr);
+         const auto actions = menu->actions();
+         const auto paste = std::find_if(actions.begin(), actions.end(),
+                                         [](const QAction* a) { return a->text().startsWith("&Paste"); });
+         ASSERT_NE(paste, actions.end());
+         (*paste)->trigger();
+         menu->close();
      }},
     {"Dropping",
      [](TEdit& box, const QString& text) {
@@ -102,6 +129,13 @@ const InputCase inputs[] = {
     {"DigitsAndPunctuation", "1-2 ok!", "1-2 OK!"},
     {"CharacterOutsideTheBasicPlaneCountsOnce", "aaaaaaaaa\U0001F989", "AAAAAAAAA\U0001F989"},
     {"CharacterOutsideTheBasicPlanePastTheLimit", "aaaaaaaaaa\U0001F989", "AAAAAAAAAA"},
+    // What the box shows is what it holds: characters nobody sees never get in.
+    {"ZeroWidthSpace", "gu\u200Bfo", "GUFO"},
+    {"SoftHyphen", "bac\u00ADche", "BACCHE"},
+    {"RightToLeftOverride", "\u202Eenoicorp", "ENOICORP"},
+    {"JoinersAndByteOrderMark", "\uFEFFgu\u200Dfo\u200C", "GUFO"},
+    {"DirectionMarksAndIsolates", "\u200Eg\u2066u\u2069f\u200Fo\u061C", "GUFO"},
+    {"InvisibleCharactersTakeNoRoom", "s\u200Bc\u200Bo\u200Bi\u200Ba\u200Bt\u200Bt\u200Bo\u200Bl\u200Bo", "SCOIATTOLO"},
 };
 
 class BoxInput : public ::testing::TestWithParam<std::tuple<ChannelCase, InputCase>> {
@@ -181,6 +215,188 @@ TEST(TypingMidText, KeepsTheCursorAfterWhatWasTyped)
         EXPECT_EQ(box.cursorPosition(), c.cursor);
     }
 }
+
+// Whatever way text went in, and in whatever case, the edit can be undone and
+// redone as in any text box: with the keys, and from the context menu.
+TEST(Undo, EveryEditCanBeUndoneAndRedone)
+{
+    const std::tuple<const char*, const char*, QString, String> cases[] = {
+        {"typing small letters", "Typing", "gufo", "GUFO"},
+        {"typing capitals", "Typing", "GUFO", "GUFO"},
+        {"typing past the limit", "Typing", "scoiattolone", "SCOIATTOLO"},
+        {"typing a letter whose capital is two", "Typing", "stra\u00DFe", "STRASSE"},
+        {"pasting small letters", "PastingWithTheKeyboard", "gufo", "GUFO"},
+        {"pasting invisible characters", "PastingWithTheKeyboard", "gu\u200Bfo", "GUFO"},
+        {"pasting from the context menu", "PastingFromTheContextMenu", "gufo", "GUFO"},
+        {"dropping", "Dropping", "gufo", "GUFO"},
+        {"an input method", "InputMethod", "gufo", "GUFO"},
+        {"assistive technology", "AssistiveEditing", "gufo", "GUFO"},
+    };
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    for (const auto& [name, route, offered, held] : cases) {
+        SCOPED_TRACE(name);
+        box.setText("");
+        box.setFocus();
+        const auto channel = std::find_if(std::begin(channels), std::end(channels),
+                                          [&](const ChannelCase& c) { return std::string_view(c.name) == route; });
+        ASSERT_NE(channel, std::end(channels));
+        channel->deliver(box, offered);
+        ASSERT_EQ(box.Text(), held);
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        ASSERT_FALSE(menu->actions().empty());
+        const QAction* undo = menu->actions().front();
+        ASSERT_TRUE(undo->text().startsWith("&Undo")) << undo->text().toStdString();
+        EXPECT_TRUE(undo->isEnabled()) << "the context menu offers Undo";
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box.Text(), "") << "Ctrl+Z";
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(box.Text(), held) << "Ctrl+Shift+Z";
+        box.undo();
+        EXPECT_EQ(box.Text(), "") << "Undo";
+        box.redo();
+        EXPECT_EQ(box.Text(), held) << "Redo";
+    }
+}
+
+// A character that would take a full box past its limit is refused wherever it
+// would go, by every way of entering it: nothing already in the box is lost.
+TEST(FullBox, RefusesWhatWouldPassTheLimitAndKeepsWhatItHolds)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit9;
+    // The ways that insert at the caret (or, dropping, at the pointer); the others set whole texts.
+    const std::set<std::string_view> inserting{
+        "Typing",   "Pasting",     "PastingWithTheKeyboard", "PastingFromTheContextMenu",
+        "Dropping", "InputMethod", "AssistiveEditing"};
+    for (const auto& channel : channels) {
+        if (!inserting.contains(channel.name))
+            continue;
+        SCOPED_TRACE(channel.name);
+        box.setText("ABCDEFGHI");
+        box.setFocus();
+        box.home(false);
+        channel.deliver(box, "\u00DF"); // ß, whose capital is SS
+        EXPECT_EQ(box.Text(), "ABCDEFGHI");
+        if (std::string_view(channel.name) != "Typing") { // one key is one change
+            channel.deliver(box, "\u00DFx");
+            EXPECT_EQ(box.Text(), "ABCDEFGHI") << "what follows a refused character in one change is refused with it";
+        }
+        channel.deliver(box, "x");
+        EXPECT_EQ(characterCount(box.Text()), 10u) << box.Text();
+        EXPECT_NE(box.Text().find('X'), String::npos) << "one more character still fits";
+    }
+}
+
+// Assistive technology may send any place and any range: the box keeps only
+// what it admits, and what it held stays unless the call deletes it.
+TEST(AssistiveTechnology, PlacesAndRangesOutsideTheTextAreBroughtInside)
+{
+    using Edit = std::function<void(QAccessibleEditableTextInterface&)>;
+    const std::tuple<const char*, Edit, String> cases[] = {
+        {"insert far past the end", [](auto& e) { e.insertText(1 << 20, "x"); }, "GUFOX"},
+        {"insert before the start", [](auto& e) { e.insertText(-7, "ab"); }, "ABGUFO"},
+        {"insert past the limit", [](auto& e) { e.insertText(2, "abcdefghij"); }, "GUABCDEFFO"},
+        {"delete a range reaching far out", [](auto& e) { e.deleteText(-5, INT_MAX); }, ""},
+        {"delete a range ending before it starts", [](auto& e) { e.deleteText(3, 1); }, "GUFO"},
+        {"delete to a negative end, the end of the text", [](auto& e) { e.deleteText(1, -1); }, "G"},
+        {"delete a range wholly past the end", [](auto& e) { e.deleteText(INT_MAX - 1, INT_MAX); }, "GUFO"},
+        {"replace a range reaching far out", [](auto& e) { e.replaceText(2, INT_MAX, "rdo"); }, "GURDO"},
+        {"replace at a negative place", [](auto& e) { e.replaceText(INT_MIN, 0, "a"); }, "AGUFO"},
+    };
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    for (const auto& [name, edit, held] : cases) {
+        box.setText("GUFO");
+        edit(*iface->editableTextInterface());
+        EXPECT_EQ(box.Text(), held) << name;
+    }
+}
+
+TEST(AssistiveTechnology, ReadsTheBoxWhateverRangeItAsks)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit3;
+    QTest::keyClicks(&box, "pro cione");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Casella 3");
+    EXPECT_EQ(iface->text(QAccessible::Value), "PRO CIONE");
+    EXPECT_TRUE(iface->state().editable);
+    EXPECT_EQ(text->characterCount(), 9);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    EXPECT_EQ(text->text(4, 8), "CION");
+    EXPECT_EQ(text->text(-100, INT_MAX), "PRO CIONE");
+    EXPECT_EQ(text->text(5, 2), "");
+    EXPECT_EQ(text->text(INT_MAX, INT_MAX), "");
+    int start = 0, end = 0;
+    EXPECT_EQ(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), "CIONE");
+    EXPECT_EQ(std::pair(start, end), std::pair(4, 9));
+    text->setSelection(0, -3, 3);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 3));
+    text->setCursorPosition(INT_MAX);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    EXPECT_EQ(text->selectionCount(), 0);
+    // Each character lies in the box, left to right.
+    box.resize(box.width(), 25);
+    const QRect inBox(box.mapToGlobal(QPoint(0, 0)), box.size());
+    int left = inBox.left();
+    for (int i = 0; i < 9; ++i) {
+        const QRect rect = text->characterRect(i);
+        EXPECT_TRUE(inBox.contains(rect)) << "character " << i;
+        EXPECT_GE(rect.left(), left) << "character " << i;
+        left = rect.left();
+        EXPECT_EQ(text->offsetAtPoint(rect.topLeft() + QPoint(1, rect.height() / 2)), i) << "character " << i;
+    }
+    EXPECT_TRUE(text->characterRect(9).isNull());
+    EXPECT_TRUE(text->characterRect(-1).isNull());
+}
+
+TEST(AssistiveTechnology, CannotEditABoxThatIsReadOnly)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit4;
+    box.setText("GHIRO");
+    box.setReadOnly(true);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    iface->editableTextInterface()->insertText(0, "x");
+    iface->editableTextInterface()->deleteText(0, 2);
+    iface->setText(QAccessible::Value, "gufo");
+    EXPECT_EQ(box.Text(), "GHIRO");
+    EXPECT_TRUE(iface->state().readOnly);
+}
+
+#ifdef FRONDIVIA_HAVE_QTDBUS
+// Qt's AT-SPI bridge resizes the inserted text to the call's length before the
+// box sees it; the length is bounded to the text first.
+TEST(AssistiveTechnology, InsertionLengthsAreBoundedToTheirText)
+{
+    const auto call = [](const char* interface, const char* member, QList<QVariant> arguments) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall("org.example", "/org/a11y/atspi/accessible/1", interface, member);
+        message.setArguments(arguments);
+        boundAssistiveInsertion(message);
+        QList<int> numbers;
+        for (const QVariant& argument : message.arguments())
+            numbers << (argument.typeId() == QMetaType::Int ? argument.toInt() : -1);
+        return numbers;
+    };
+    const char* editable = "org.a11y.atspi.EditableText";
+    const std::tuple<int, int> lengths[] = {{100, 1}, {INT_MAX, 1}, {-3, 0}, {1, 1}, {0, 0}};
+    for (const auto& [sent, bounded] : lengths)
+        EXPECT_EQ(call(editable, "InsertText", {0, "q", sent}).at(2), bounded) << sent;
+    EXPECT_EQ(call(editable, "InsertText", {INT_MAX, QString(20, 'z'), 5}).at(2), 5);
+    EXPECT_EQ(call(editable, "DeleteText", {0, INT_MAX}).at(1), INT_MAX) << "other calls are left alone";
+    EXPECT_EQ(call("org.a11y.atspi.Text", "InsertText", {0, "q", 100}).at(2), 100);
+}
+#endif
 
 TEST(EleventhCharacter, IsRefusedInEveryBox)
 {

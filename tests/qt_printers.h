@@ -1,5 +1,6 @@
 #pragma once
-// Lets test failures show Qt strings, points and rectangles as text.
+// Lets test failures show Qt strings, points, rectangles and colours as text.
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -19,4 +20,9 @@ inline void PrintTo(const QPoint& p, std::ostream* os)
 inline void PrintTo(const QRect& r, std::ostream* os)
 {
     *os << r.width() << "x" << r.height() << " at " << r.x() << "," << r.y();
+}
+
+inline void PrintTo(const QColor& color, std::ostream* os)
+{
+    *os << color.name().toStdString();
 }

@@ -11,7 +11,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -272,6 +274,87 @@ TEST_F(Window, TabRunsThroughTheBoxesThenTheButtonsAndRoundAgain)
     EXPECT_EQ(visited, expected);
 }
 
+// The described place and size are those of the first restore; after that
+// the window comes back where the player last had it.
+TEST_F(Window, RestoringTakesTheDescribedPlaceOnlyTheFirstTime)
+{
+    const auto restored = [&] {
+        QWindow* window = form->windowHandle();
+        return window ? window->frameGeometry() : QRect();
+    };
+    const auto settle = [&](Qt::WindowState state) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowHandle()->windowState() == state; }));
+        QApplication::processEvents();
+    };
+    form->Show();
+    settle(Qt::WindowMaximized);
+    form->showNormal();
+    settle(Qt::WindowNoState);
+    // (Qt's offscreen screen keeps a window's frame from reaching above its top.)
+    EXPECT_EQ(restored().size(), form->Bounds().size()) << "the first restore";
+    EXPECT_EQ(restored().x(), form->Bounds().x()) << "the first restore";
+
+    const QRect moved(120, 80, 700, 500);
+    form->setGeometry(moved.marginsRemoved(form->windowHandle()->frameMargins()));
+    QApplication::processEvents();
+    ASSERT_EQ(restored(), moved);
+    for (int round = 1; round <= 2; ++round) {
+        form->showMaximized();
+        settle(Qt::WindowMaximized);
+        form->showNormal();
+        settle(Qt::WindowNoState);
+        EXPECT_EQ(restored(), moved) << "restore " << round + 1;
+    }
+}
+
+// On a screen smaller than the window, the form scrolls: the keyboard reaches
+// every box and button and each comes into view as it takes the focus.
+TEST_F(Window, SmallerThanItsPartsTheFormScrollsToTheFocus)
+{
+    form->showNormal();
+    form->resize(400, 300);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QRect view = form->rect();
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(bar->isVisible());
+        view = bar->orientation() == Qt::Vertical ? view.adjusted(0, 0, -bar->width(), 0)
+                                                  : view.adjusted(0, 0, 0, -bar->height());
+    }
+    ASSERT_LT(view.width(), 400) << "a vertical scroll bar";
+    ASSERT_LT(view.height(), 300) << "a horizontal scroll bar";
+    form->Edit1->setFocus();
+    for (int i = 0; i < 18; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(view.contains(focused->geometry())) << focused->objectName().toStdString() << " out of view";
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    // The score beside "Verifica" comes into view with it.
+    form->Button1->setFocus();
+    EXPECT_TRUE(view.contains(form->Label1->geometry()));
+    // Given room again, nothing is scrolled and there are no scroll bars.
+    form->resize(700, 500);
+    QApplication::processEvents();
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(form->Button2->geometry(), QRect(496, 392, 97, 33));
+    EXPECT_EQ(form->Image1->geometry(), QRect(16, 0, 273, 361));
+    EXPECT_EQ(form->Label3->pos(), QPoint(40, 56));
+}
+
+TEST_F(Window, AtItsDescribedSizeTheFormDoesNotScroll)
+{
+    form->showNormal();
+    form->resize(593, 425); // exactly the parts' extent
+    QApplication::processEvents();
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(bar->isVisible());
+    form->Button2->setFocus();
+    EXPECT_EQ(form->Button2->geometry(), QRect(496, 392, 97, 33));
+    EXPECT_EQ(form->Edit1->geometry(), QRect(192, 48, 89, 25));
+}
+
 TEST_F(Window, MaximizingMovesAndScalesNothing)
 {
     form->showNormal();
@@ -329,6 +412,47 @@ TEST_F(Window, PanesShowTheirPicturesStretchedUnderTheWordList)
         for (const QPoint corner : {w->geometry().topLeft(), w->geometry().bottomRight()})
             EXPECT_EQ(pictureAt(*form->Image1, corner.x(), corner.y()), QColor(Qt::white))
                 << w->objectName().toStdString() << " at " << corner.x() << "," << corner.y();
+}
+
+// The stand-in font draws the title wider than the old one did: the title is
+// condensed to its described width, and the page's white patch shows around it.
+TEST_F(Window, TitleKeepsItsWidthWithWhiteAroundIt)
+{
+    const TLabel& title = *form->Label3;
+    EXPECT_LE(title.width(), 123);
+    EXPECT_EQ(title.size(), title.sizeHint()) << "the whole caption shows";
+    const QImage shown = form->grab().toImage();
+    const int middle = title.y() + title.height() / 2;
+    for (int x = title.geometry().right() + 1; x <= title.geometry().right() + 3; ++x) {
+        EXPECT_EQ(form->childAt(x, middle), form->Image1) << x;
+        EXPECT_EQ(shown.pixelColor(x, middle), QColor(Qt::white)) << "right of the title, at " << x;
+    }
+    EXPECT_EQ(shown.pixelColor(title.x() - 1, middle), QColor(Qt::white)) << "left of the title";
+}
+
+// A label is condensed only where the stand-in font draws its caption wider
+// than the label's described width (a pixel more is rounding); then it fits it.
+TEST_F(Window, OnlyLabelsDrawnTooWideAreCondensed)
+{
+    const std::pair<const char*, int> described[] = {
+        {"Label3", 123}, {"Label7", 487}, {"Label4", 3}, {"Label1", 13}, {"Label2", 57}};
+    for (const auto& [name, width] : described) {
+        const TLabel* label = part<TLabel>(name);
+        ASSERT_NE(label, nullptr);
+        QFont uncondensed = label->font();
+        uncondensed.setStretch(QFont::AnyStretch);
+        int drawn = 0;
+        for (const QString& line : label->text().split('\n'))
+            drawn = std::max(drawn, QFontMetrics(uncondensed).horizontalAdvance(line));
+        if (drawn > width + 1) {
+            EXPECT_LT(label->font().stretch(), 100) << name;
+            EXPECT_LE(label->width(), width) << name;
+        } else {
+            EXPECT_EQ(label->font().stretch(), QFont::AnyStretch) << name;
+        }
+    }
+    EXPECT_LT(form->Label3->font().stretch(), 100) << "the title is drawn too wide";
+    EXPECT_EQ(form->Label7->font().stretch(), QFont::AnyStretch) << "the word list fits";
 }
 
 // Boxes 1 to 5 lie on the left page, the others on the right one.

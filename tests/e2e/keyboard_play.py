@@ -5,10 +5,11 @@ scale 2, and follows it as a screen reader does.
 run-e2e starts this script inside a D-Bus session of its own. Once the
 program's window has the focus, the player only presses keys (xdotool, through
 the X server): Tab and Shift+Tab from control to control, letters into the
-answer boxes, Space and Enter on the buttons. Everything is read back over
-AT-SPI: which control has the focus, what each box holds, the score, the
-author, and the announcements the program sends when the score changes. While
-the boxes are empty a screenshot shows whether each box hides its name tag.
+answer boxes, Space and Enter (main and keypad) on the buttons. Everything is
+read back over AT-SPI: which control has the focus, what each box holds, the
+score, the author, and the announcements the program sends when the score
+changes. While the boxes are empty a screenshot shows whether each box hides
+its name tag.
 
 Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA E2E_LAYOUT=PATH-TO-LAYOUT-TABLE keyboard_play.py
 Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
@@ -206,7 +207,8 @@ def keyboard_game(desktop, binary, findings, scale):
         press_button(keyboard, screen, announcements, "Return", game([""] * BOX_COUNT, author_shown=True),
                      score_changes=False)
         keyboard.wait_for_focus("Nascondi", "pressing 'Autore' (the button takes its new caption)")
-        press_button(keyboard, screen, announcements, "Return", game([""] * BOX_COUNT), score_changes=False)
+        # Enter on the numeric keypad presses a button as the main Enter does.
+        press_button(keyboard, screen, announcements, "KP_Enter", game([""] * BOX_COUNT), score_changes=False)
 
         keyboard.walk("Tab", ["Verifica", "Ricomincia", "Esci"])
         keyboard.press("space")

@@ -106,6 +106,29 @@ def scenario_restore_then_close(desktop, binary, findings):
         if wrong:
             findings.add(Failure("in the restored window: " + "; ".join(wrong)))
 
+        # Moved and resized in its restored state, then maximized and restored
+        # again, the window comes back where the player had it.
+        desktop.x("xdotool", "windowmove", "--sync", program.window, "200", "150")
+        desktop.x("xdotool", "windowsize", "--sync", program.window, "700", "520")
+        moved = wait_for("the window to take the place and size it was given",
+                         lambda: (program.frame_rect() != RESTORED_FRAME and program.client_rect()[2:] == (700, 520),
+                                  program.geometry()))
+        moved = program.frame_rect()
+        title_bar = lambda: (program.frame_rect()[0] + program.frame_rect()[2] // 2,
+                             (program.frame_rect()[1] + program.client_rect()[1]) // 2)
+        desktop.click(*title_bar(), repeat=2)
+        wait_for("a double click on the title bar to maximize the window again",
+                 lambda: ({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= program.states(),
+                          program.geometry()))
+        desktop.click(*title_bar(), repeat=2)
+        wait_for("a double click on the title bar to restore the window again",
+                 lambda: (not program.states() & {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"},
+                          program.geometry()))
+        screen.press_tab()
+        with findings.noted():
+            wait_for(f"restored again, the window's outer frame should be where the player left it, {moved}",
+                     lambda: (program.frame_rect() == moved, program.geometry()))
+
         if screen.type_answer(10, "corvo") != "CORVO":
             raise Failure("typing 'corvo' into Casella 10 does not show 'CORVO'")
         desktop.click(*program.close_button())

@@ -53,10 +53,5 @@ QFont toQFont(const TFontSpec& spec)
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     font.setStrikeOut(spec.strikeOut);
-    // At 24 pixels the old bitmap sans serif is narrower than its free stand-in,
-    // and layouts drawn for it leave only that much room (a title on a picture's
-    // white patch): condense the stand-in slightly to about the same widths.
-    if (font.families().value(0) == QLatin1String("Liberation Sans") && font.pixelSize() == 24)
-        font.setStretch(92);
     return font;
 }

@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 TApplication* Application = nullptr;
 
@@ -38,11 +41,73 @@ QImage iconImage(const QString& path)
     return reader.read();
 }
 
+// While Qt looks for a display to show windows on, its notes are held back: if
+// it finds none it ends the process with a long message advising to reinstall,
+// and the person who started the program should rather read one line that says
+// what is missing.
+class DisplaySearch {
+public:
+    explicit DisplaySearch(const char* programName)
+        : programName_(programName), previous_(qInstallMessageHandler(&DisplaySearch::hold))
+    {
+        current_ = this; // before Qt says anything: only constructing the application does
+    }
+
+    ~DisplaySearch()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+        for (const Note& note : held_) {
+            const QMessageLogContext context(note.file, note.line, note.function, note.category);
+            if (previous_)
+                previous_(note.type, context, note.message);
+        }
+    }
+
+    DisplaySearch(const DisplaySearch&) = delete;
+    DisplaySearch& operator=(const DisplaySearch&) = delete;
+
+private:
+    struct Note {
+        QtMsgType type;
+        const char* file;
+        int line;
+        const char* function;
+        const char* category;
+        QString message;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s: needs a graphical desktop (X11 or Wayland) to show its window, and found none\n",
+                         current_->programName_.c_str());
+            std::_Exit(1);
+        }
+        current_->held_.push_back({type, context.file, context.line, context.function, context.category, message});
+    }
+
+    static inline DisplaySearch* current_ = nullptr;
+    std::string programName_;
+    QtMessageHandler previous_ = nullptr;
+    std::vector<Note> held_;
+};
+
+std::string baseName(const char* path)
+{
+    const std::string whole = path ? path : "";
+    const auto slash = whole.rfind('/');
+    return slash == std::string::npos ? whole : whole.substr(slash + 1);
+}
+
 } // namespace
 
 TApplication::TApplication(const char* programName) : argv_{const_cast<char*>(programName), nullptr}
 {
-    qt_ = std::make_unique<QApplication>(argc_, argv_);
+    {
+        const DisplaySearch search(baseName(programName).c_str());
+        qt_ = std::make_unique<QApplication>(argc_, argv_);
+    }
     Application = this;
 }
 

@@ -23,8 +23,10 @@ void TButton::setCaption(const String& caption)
 
 void TButton::keyPressEvent(QKeyEvent* event)
 {
+    // Enter on the numeric keypad comes with the keypad modifier: it is Enter all the same.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
         click();
         return;
     }

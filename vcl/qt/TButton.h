@@ -4,7 +4,8 @@
 
 #include <QPushButton>
 
-// A push button. A click, Space, or Enter while it has the focus calls OnClick.
+// A push button. A click, Space, or Enter (main or keypad) while it has the focus
+// calls OnClick.
 class TButton : public QPushButton, public TControl {
 public:
     static constexpr std::string_view Class = "TButton";

@@ -1,8 +1,15 @@
 #include "TEdit.h"
 
+#include "AccessibleEdit.h"
 #include "Graphics.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QValidator>
 
 #include <algorithm>
@@ -41,6 +48,7 @@ private:
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    installAccessibleEdits();
     // The box's own limit counts characters; Qt's counts UTF-16 units and would
     // cut pastes in the middle of a character, so it only bounds their cost.
     QLineEdit::setMaxLength(32767);
@@ -65,7 +73,108 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        pasteAdmitted();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const bool typing =
+        !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (typing && !isReadOnly() && admittedPiece(typed, selectedText()) != typed) {
+        insertAdmitted(typed); // a small letter as its capital, or nothing where it is refused
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A commit that replaces text around the cursor is left to the validator.
+    if (isReadOnly() || event->commitString().isEmpty() || event->replacementLength() != 0) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent admitted(event->preeditString(), event->attributes());
+    admitted.setCommitString(admittedPiece(event->commitString(), selectedText()), event->replacementStart(), 0);
+    QLineEdit::inputMethodEvent(&admitted);
+    event->setAccepted(admitted.isAccepted());
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    // Text moved or copied within the box is already admitted.
+    const QMimeData* data = event->mimeData();
+    if (isReadOnly() || !data || !data->hasText() || event->source() == this) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    const QString piece = admittedPiece(data->text(), QString()); // a drop replaces nothing
+    if (piece.isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QMimeData admitted;
+    admitted.setText(piece);
+    QDropEvent drop(event->position(), event->possibleActions(), &admitted, event->buttons(), event->modifiers());
+    drop.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection()) {
+        deselect();
+        insertAdmitted(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // The menu's Paste pastes as Ctrl+V does. (Qt connects it by name or, in
+    // other versions, by member function.)
+    for (QAction* action : menu->actions())
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+            connect(action, &QAction::triggered, this, [this] { pasteAdmitted(); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::insertAdmitted(const QString& offered)
+{
+    const QString piece = admittedPiece(offered, selectedText());
+    if (!piece.isEmpty() || hasSelectedText())
+        insert(piece);
+}
+
+void TEdit::pasteAdmitted()
+{
+    if (!isReadOnly())
+        insertAdmitted(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+QString TEdit::admittedPiece(const QString& offered, const QString& replaced) const
+{
+    BoxRules rules = rules_;
+    if (rules.maxLength > 0) {
+        // The room the rest of the text leaves.
+        const auto kept = characterCount(fromQString(text())) - characterCount(fromQString(replaced));
+        if (kept >= std::size_t(rules.maxLength))
+            return {};
+        rules.maxLength -= static_cast<int>(kept);
+    }
+    return toQString(admitText(fromQString(offered), rules));
 }
 
 void TEdit::setCharCase(TEditCharCase charCase)

@@ -32,11 +32,26 @@ public:
 
     const BoxRules& Rules() const { return rules_; }
 
+    // Puts offered in place of the selection, or at the cursor, as typing does:
+    // only what the box admits of it goes in, as one edit that can be undone.
+    void insertAdmitted(const QString& offered);
+
 protected:
+    // Typing, pasting (keys, context menu, middle button), dropping and input
+    // methods insert only what the box admits, so the validator has nothing to
+    // rewrite: a rewrite would cost the box its undo history.
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend class AdmissibleText;
+
+    // What the box admits of offered put in place of the part `replaced` of its text.
+    QString admittedPiece(const QString& offered, const QString& replaced) const;
+    void pasteAdmitted();
 
     BoxRules rules_;
     bool autoSize_ = true;

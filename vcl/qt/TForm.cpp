@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "FormScroller.h"
 #include "TBevel.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -18,6 +19,10 @@
 #endif
 
 namespace {
+
+// How many times a window the form has placed is placed again as the window
+// manager tells its frame's size.
+constexpr int FrameRefits = 4;
 
 #ifdef FRONDIVIA_HAVE_XCB
 // An X11 window manager announces the size of a window's frame in a property of
@@ -63,6 +68,7 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 
 TForm::TForm()
 {
+    new FormScroller(*this); // the form owns it
     setAutoFillBackground(true);
     setColor(clBtnFace);
     static const bool accessibleFormsKnown = (QAccessible::installFactory(accessibleForm), true);
@@ -113,13 +119,19 @@ void TForm::applyBounds()
 void TForm::followFrame()
 {
     // The window manager may tell the new frame's size after it has placed the
-    // window: place it again whenever the frame turns out other than assumed.
-    // Moves and resizes by the user leave the frame as it is, and stay.
-    constexpr int enough = 4;
-    if (fitting_ < enough && windowState() == Qt::WindowNoState && windowHandle() && ReportedFrame() != appliedFrame_) {
-        ++fitting_;
+    // window: once the form has placed the window itself, place it again
+    // whenever the frame turns out other than assumed. Moves and resizes by the
+    // player leave the frame as it is, and stay.
+    if (refits_ > 0 && windowState() == Qt::WindowNoState && windowHandle() && ReportedFrame() != appliedFrame_) {
+        --refits_;
         applyBounds();
     }
+}
+
+void TForm::placeAndFollowFrame()
+{
+    refits_ = FrameRefits;
+    applyBounds();
 }
 
 void TForm::Show()
@@ -132,20 +144,30 @@ void TForm::Show()
         showMinimized();
         break;
     case wsNormal:
-        fitting_ = 0; // fit the outer size once the frame is known
+        refits_ = FrameRefits; // fit the outer size once the frame is known
         showNormal();
         break;
     }
+    // Shown maximized or minimized, the window takes its described place and
+    // outer size when it is first restored.
+    boundsOnRestore_ = windowState_ != wsNormal;
 }
 
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Back from maximized, the window takes its own place and outer size again.
-    if (event->type() == QEvent::WindowStateChange && isWindow() && windowState() == Qt::WindowNoState &&
-        bounds_.isValid()) {
-        fitting_ = 0;
-        applyBounds();
+    if (event->type() != QEvent::WindowStateChange || !isWindow())
+        return;
+    if (windowState() != Qt::WindowNoState) {
+        refits_ = 0; // the frame of a maximized window is the window manager's
+        return;
+    }
+    // Back from maximized the first time, the window takes its described place
+    // and outer size; later it comes back where the player last had it, as the
+    // window manager restores it.
+    if (boundsOnRestore_ && bounds_.isValid()) {
+        boundsOnRestore_ = false;
+        placeAndFollowFrame();
     }
 }
 
@@ -251,8 +273,13 @@ void TForm::Build(const FormSpec& spec)
         setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}});
         if (auto* edit = dynamic_cast<TEdit*>(part); edit && edit->AutoSize())
             edit->setAutoSize(true); // its height follows its own font
-        if (auto* label = dynamic_cast<TLabel*>(part))
+        if (auto* label = dynamic_cast<TLabel*>(part)) {
             label->setAutoSize(label->AutoSize()); // its size follows its own font and caption
+            // The layout was drawn with the described font: a caption the stand-in
+            // draws wider than its place would cover what lies beside it.
+            if (label->AutoSize())
+                label->condenseToWidth(control.width);
+        }
         AddPart(control.name, dynamic_cast<TControl*>(part));
         parts.push_back(part);
     }

@@ -13,6 +13,8 @@
 
 // A window whose parts are made from a stored window description. Derived forms
 // read their description in their constructor, then bind their parts by name.
+// Where the client area is smaller than the parts, the form scrolls them (see
+// FormScroller.h).
 class TForm : public QWidget, public TCustomForm {
 public:
     static constexpr std::string_view Class = "TForm";
@@ -54,12 +56,14 @@ protected:
 private:
     void applyBounds();
     void followFrame();
+    void placeAndFollowFrame();
 
     String caption_;
     TColor color_ = clBtnFace;
     TWindowState windowState_ = wsNormal;
     QRect bounds_;
-    QMargins appliedFrame_; // the frame assumed when the window was last placed
-    int fitting_ = 0;       // placements since the window was last shown or restored
+    QMargins appliedFrame_;        // the frame assumed when the window was last placed
+    int refits_ = 0;               // placements left to follow the frame once the form has placed the window
+    bool boundsOnRestore_ = false; // the next restore takes the described place and size
     std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;
 };

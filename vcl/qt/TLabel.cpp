@@ -2,6 +2,7 @@
 
 #include "Graphics.h"
 
+#include <QAccessible>
 #include <QEvent>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
@@ -18,8 +19,15 @@ void TLabel::setCaption(const String& caption)
     caption_ = caption;
     QString shown = toQString(caption);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const bool same = shown == text();
     setText(shown);
     fitToText();
+    // A new text is announced by QLabel itself (screen readers hear a changed
+    // name); the same text again only by a live label, which says it anew.
+    if (accessibleLive_ && same) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TLabel::setAutoSize(bool autoSize)
@@ -39,4 +47,20 @@ void TLabel::fitToText()
 {
     if (autoSize_)
         resize(sizeHint()); // keeps the left and top edges
+}
+
+void TLabel::condenseToWidth(int width)
+{
+    // One pixel more is the two fonts' rounding, not a wider face.
+    if (caption_.empty() || sizeHint().width() <= width + 1)
+        return;
+    const QFont described = font();
+    QFont narrower = described;
+    for (int stretch = 99; stretch >= QFont::UltraCondensed; --stretch) {
+        narrower.setStretch(stretch);
+        setFont(narrower); // fits the label to its text again
+        if (sizeHint().width() <= width)
+            return;
+    }
+    setFont(described); // no condensing makes it fit: it is not the font
 }

@@ -21,6 +21,11 @@ public:
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
 
+    // Where the stand-in font draws the caption wider than the width the label
+    // was laid out with, condenses the font until the caption fits that width.
+    // A label whose caption fits, or could not fit condensed, is left as it is.
+    void condenseToWidth(int width);
+
     // Screen readers announce every caption the label is given, even the same one again.
     bool AccessibleLive() const { return accessibleLive_; }
     void setAccessibleLive(bool live) { accessibleLive_ = live; }

@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""What assistive technology meets in the program, over AT-SPI in a real X server.
+
+A screen reader reads each box (its text, caret and words) and may fill it in
+through the EditableText interface. Whatever numbers and text such a client
+sends, a box ends up holding only what a box admits, and the program stays up
+and answers. Every press of "Verifica" and every restart is announced with its
+score, even when the score is the same as before.
+
+Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA screen_reader.py
+Exit status: 0 when every scenario passed, 1 otherwise.
+"""
+
+import sys
+
+from announcements import Announcements
+from harness import Failure, Program, game, open_window, wait_for
+
+SCREEN_SIZE = (1280, 800)
+
+BIG = 2**31 - 1
+
+# Calls a client may make on an answer box, each on the box as the one before
+# left it, and what the box then holds: never more than ten characters, in
+# capitals, none of them invisible, and what was there kept unless the call
+# deletes it. A negative end of a range to delete is the end of the text.
+EDITS = [
+    ("insertText(0, 'q', 100)", lambda e: e.insertText(0, "q", 100), "Q"),
+    ("deleteText(-5, 2**31-1)", lambda e: e.deleteText(-5, BIG), ""),
+    ("insertText(0, 'gufo', 2**31-1)", lambda e: e.insertText(0, "gufo", BIG), "GUFO"),
+    ("insertText(2**31-1, 'x', 1)", lambda e: e.insertText(BIG, "x", 1), "GUFOX"),
+    ("insertText(-7, 'ab', 2)", lambda e: e.insertText(-7, "ab", 2), "ABGUFOX"),
+    ("insertText(1, 'zzzzzz', -3)", lambda e: e.insertText(1, "zzzzzz", -3), "ABGUFOX"),
+    ("insertText(2, 'cdefghijkl', 10)", lambda e: e.insertText(2, "cdefghijkl", 10), "ABCDEGUFOX"),
+    ("deleteText(2**31-1, 3)", lambda e: e.deleteText(BIG, 3), "ABCDEGUFOX"),
+    ("deleteText(3, 2**31-1)", lambda e: e.deleteText(3, BIG), "ABC"),
+    ("setTextContents('gu\\u200bfo')", lambda e: e.setTextContents("gu\u200bfo"), "GUFO"),
+    ("setTextContents('\\u202eenoicorp')", lambda e: e.setTextContents("\u202eenoicorp"), "ENOICORP"),
+    ("insertText(3, 'bac\\u00adche', 8)", lambda e: e.insertText(3, "bac\u00adche", 8), "ENOBAICORP"),
+    ("deleteText(3, -1)", lambda e: e.deleteText(3, -1), "ENO"),
+]
+
+
+def scenario_boxes_take_only_what_they_admit(desktop, binary, findings):
+    """EditableText calls with lengths and places far outside the text, and invisible characters."""
+    with Program(desktop, binary, findings) as program:
+        screen = open_window(program)
+        box = screen.boxes[0]
+        editable = box.queryEditableText()
+        for call, edit, expected in EDITS:
+            try:
+                edit(editable)
+            except Exception as error:  # the call itself may fail; what the box holds is what counts
+                if program.process.poll() is not None:
+                    raise Failure(f"{call} ended the program (code {program.process.returncode})") from None
+                print(f"  {call} was refused: {error}")
+            wait_for(f"after {call}, Casella 1 should hold {expected!r}",
+                     lambda: (program.process.poll() is None and screen.text(box) == expected,
+                              f"{screen.text(box)!r}" if program.process.poll() is None
+                              else f"the program ended with code {program.process.returncode}"))
+        # Still answering: a check scores the box as it shows.
+        screen.press("check", game([""] * 14))
+
+
+def scenario_boxes_read_like_text(desktop, binary, findings):
+    """A screen reader reads a box's text, caret and words as the player typed them."""
+    with Program(desktop, binary, findings) as program:
+        screen = open_window(program)
+        screen.type_answer(3, "pro cione")
+        text = screen.boxes[2].queryText()
+        seen = {
+            "characters": text.characterCount,
+            "text": text.getText(0, -1),
+            "part": text.getText(4, 8),
+            "caret": text.caretOffset,
+            "word at 5": text.getTextAtOffset(5, screen.pyatspi.TEXT_BOUNDARY_WORD_START)[0],
+        }
+        expected = {"characters": 9, "text": "PRO CIONE", "part": "CION", "caret": 9, "word at 5": "CIONE"}
+        if seen != expected:
+            raise Failure(f"over AT-SPI Casella 3 reads {seen}, expected {expected}")
+
+
+def scenario_every_score_is_announced(desktop, binary, findings):
+    """The same score twice, and a restart to the score already shown, are announced each time."""
+    with Announcements() as announcements, Program(desktop, binary, findings) as program:
+        screen = open_window(program)
+        score = screen.labels["score"]
+        for press, score_after in (("check", "0"), ("check", "0"), ("restart", "0"), ("check", "0")):
+            announcements.forget()
+            screen.click(screen.buttons[press])
+            announcements.wait_for_text(f"after a click on {screen.name(screen.buttons[press])!r}, the score label",
+                                        score, score_after)
+        screen.type_answer(1, "gufo")
+        for press, score_after in (("check", "1"), ("check", "1"), ("restart", "0")):
+            announcements.forget()
+            screen.click(screen.buttons[press])
+            announcements.wait_for_text(f"after a click on {screen.name(screen.buttons[press])!r}, the score label",
+                                        score, score_after)
+
+
+SCENARIOS = [scenario_boxes_take_only_what_they_admit, scenario_boxes_read_like_text,
+             scenario_every_score_is_announced]
+
+
+if __name__ == "__main__":
+    from harness import run_scenarios
+    sys.exit(run_scenarios(SCENARIOS, SCREEN_SIZE, __doc__))

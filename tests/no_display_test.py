@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Started where there is no graphical desktop to show its window on, the
+program says so in one line on standard error and exits with 1.
+
+Usage: no_display_test.py PATH-TO-FRONDIVIA
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT = 60
+
+
+def free_display_number():
+    """An X display number with no server behind it."""
+    for number in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            return number
+    raise RuntimeError("every X display number from 90 on seems taken")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    display = f":{free_display_number()}"
+    cases = [
+        ("no display of any kind", {}),
+        ("an X display with no server", {"DISPLAY": display}),
+        ("X asked for, no display", {"QT_QPA_PLATFORM": "xcb"}),
+        ("Wayland asked for, its socket missing", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-gone"}),
+        ("only a Wayland socket that is not there", {"WAYLAND_DISPLAY": "wayland-gone"}),
+    ]
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="no-display-") as runtime:
+        os.chmod(runtime, 0o700)
+        base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
+                "LANG": "C.UTF-8"}
+        for name, extra in cases:
+            try:
+                done = subprocess.run([program], env={**base, **extra}, stdin=subprocess.DEVNULL,
+                                      capture_output=True, text=True, timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                failures.append(f"{name}: still running after {TIMEOUT} s")
+                continue
+            lines = done.stderr.splitlines()
+            wrong = []
+            if done.returncode != 1:
+                wrong.append(f"exit code {done.returncode}, expected 1")
+            if len(lines) != 1 or "graphical desktop" not in lines[0]:
+                wrong.append("standard error should be one line saying it needs a graphical desktop")
+            if done.stdout:
+                wrong.append("it printed on standard output")
+            if wrong:
+                failures.append(f"{name}: {'; '.join(wrong)}; it printed:\n    "
+                                + (done.stdout + done.stderr).strip().replace("\n", "\n    "))
+            else:
+                print(f"PASS {name}: {lines[0]}")
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
