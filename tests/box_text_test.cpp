@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Characters nobody can see never enter: what the box shows is what is checked.
                       EditCase{"ZeroWidthSpace", "", "gu\u200Bfo", Capitals10, "GUFO", 4},
                       EditCase{"SoftHyphen", "", "bac\u00ADche", Capitals10, "BACCHE", 6},
+                      // A direction override on purpose: the box must drop it.
+                      // NOLINTNEXTLINE(misc-misleading-bidirectional)
                       EditCase{"RightToLeftOverride", "", "\u202Eenoicorp", Capitals10, "ENOICORP", 8},
                       EditCase{"ByteOrderMarkAndJoiners", "", "\uFEFFg\u200Du\u200Cf\u2060o", Capitals10, "GUFO", 4},
                       EditCase{"DirectionMarks", "", "\u200Egufo\u200F", Capitals10, "GUFO", 4},

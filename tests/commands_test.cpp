@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{1, "GUFO"}, {2, "BACCHE"}, {3, "PROCIONE"}}},
                       // What a box shows is what is checked: "\u202Eenoicorp" looked like PROCIONE.
                       CheckCase{"InvisibleCharactersNeverReachTheCheck",
+                                // A direction override on purpose: the box must drop it.
+                                // NOLINTNEXTLINE(misc-misleading-bidirectional)
                                 {{1, "gu\u200Bfo"}, {2, "bac\u00ADche"}, {3, "\u202Eenoicorp"}},
                                 "2",
                                 {{1, "GUFO"}, {2, "BACCHE"}}},

@@ -132,8 +132,12 @@ const InputCase inputs[] = {
     // What the box shows is what it holds: characters nobody sees never get in.
     {"ZeroWidthSpace", "gu\u200Bfo", "GUFO"},
     {"SoftHyphen", "bac\u00ADche", "BACCHE"},
+    // A direction override on purpose: the box must drop it.
+    // NOLINTNEXTLINE(misc-misleading-bidirectional)
     {"RightToLeftOverride", "\u202Eenoicorp", "ENOICORP"},
     {"JoinersAndByteOrderMark", "\uFEFFgu\u200Dfo\u200C", "GUFO"},
+    // A direction override on purpose: the box must drop it.
+    // NOLINTNEXTLINE(misc-misleading-bidirectional)
     {"DirectionMarksAndIsolates", "\u200Eg\u2066u\u2069f\u200Fo\u061C", "GUFO"},
     {"InvisibleCharactersTakeNoRoom", "s\u200Bc\u200Bo\u200Bi\u200Ba\u200Bt\u200Bt\u200Bo\u200Bl\u200Bo", "SCOIATTOLO"},
 };

@@ -3,48 +3,43 @@
 #include "UnicodeTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
-// Decodes UTF-8; malformed bytes become U+FFFD, so nothing can hide in them.
-std::u32string decode(std::string_view text)
+struct Decoded {
+    char32_t character;
+    std::size_t length; // bytes it took
+};
+
+// Decodes the character that starts text; a malformed byte is U+FFFD, so
+// nothing can hide in it.
+Decoded decodeOne(std::string_view text)
 {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F, least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F, least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07, least = 0x10000;
-        } else {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80)
-                break;
-            c = (c << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-        }
-        if (j - i != std::size_t(extra) + 1 || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += U'\uFFFD';
-            i = std::max(j, i + 1);
-            continue;
-        }
-        out += c;
-        i = j;
+    const auto b = static_cast<unsigned char>(text[0]);
+    if (b < 0x80)
+        return {b, 1};
+    int extra = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if ((b & 0xE0) == 0xC0)
+        extra = 1, c = b & 0x1F, least = 0x80;
+    else if ((b & 0xF0) == 0xE0)
+        extra = 2, c = b & 0x0F, least = 0x800;
+    else if ((b & 0xF8) == 0xF0)
+        extra = 3, c = b & 0x07, least = 0x10000;
+    else
+        return {U'\uFFFD', 1};
+    std::size_t j = 1;
+    for (; j <= std::size_t(extra); ++j) {
+        if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80)
+            return {U'\uFFFD', j};
+        c = (c << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
     }
-    return out;
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return {U'\uFFFD', j};
+    return {c, j};
 }
 
 void encode(std::string& out, char32_t c)
@@ -66,12 +61,21 @@ void encode(std::string& out, char32_t c)
     }
 }
 
-std::string encode(std::u32string_view text)
+bool continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Well-formed UTF-8 as a box holds it: every malformed byte made U+FFFD.
+std::string wellFormed(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char32_t c : text)
-        encode(out, c);
+    while (!text.empty()) {
+        const Decoded d = decodeOne(text);
+        encode(out, d.character);
+        text.remove_prefix(d.length);
+    }
     return out;
 }
 
@@ -102,46 +106,64 @@ std::u32string_view cased(const char32_t& c, TEditCharCase charCase)
 
 std::size_t characterCount(std::string_view utf8)
 {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) { return !continuation(b); }));
 }
 
 AdmittedEdit admitEdit(std::string_view before, std::string_view after, const BoxRules& rules)
 {
-    const std::u32string old = decode(before);
-    const std::u32string offered = decode(after);
-
     // The change is what lies between the part both texts begin with and the
-    // part both end with.
-    const std::size_t most = std::min(old.size(), offered.size());
+    // part both end with, cut at whole characters. Worked out on the bytes, so
+    // that a huge paste costs no memory beyond what the box keeps of it.
+    const std::size_t most = std::min(before.size(), after.size());
     std::size_t head = 0;
-    while (head < most && old[head] == offered[head])
+    while (head < most && before[head] == after[head])
         ++head;
+    while (head > 0 && head < after.size() && continuation(after[head]))
+        --head;
     std::size_t tail = 0;
-    while (tail < most - head && old[old.size() - 1 - tail] == offered[offered.size() - 1 - tail])
+    while (tail < most - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
+    while (tail > 0 && continuation(after[after.size() - tail]))
+        --tail;
 
-    std::u32string kept = offered.substr(0, head);
-    const std::u32string_view rest = std::u32string_view(offered).substr(offered.size() - tail);
-    const std::size_t limit = rules.maxLength > 0 ? std::size_t(rules.maxLength) : std::u32string::npos;
-    std::size_t room = limit == std::u32string::npos ? limit : (limit > head + tail ? limit - head - tail : 0);
+    std::string kept = wellFormed(after.substr(0, head));
+    const std::string rest = wellFormed(after.substr(after.size() - tail));
+    const std::size_t keptCount = characterCount(kept);
+    const std::size_t restCount = characterCount(rest);
+    const std::size_t limit = rules.maxLength > 0 ? std::size_t(rules.maxLength) : SIZE_MAX;
+    std::size_t room = limit == SIZE_MAX ? limit : (limit > keptCount + restCount ? limit - keptCount - restCount : 0);
 
-    for (std::size_t i = head; i < offered.size() - tail; ++i) {
-        if (invisible(offered[i]))
+    std::size_t cursor = keptCount;
+    std::string_view change = after.substr(head, after.size() - tail - head);
+    while (!change.empty()) {
+        const Decoded d = decodeOne(change);
+        change.remove_prefix(d.length);
+        if (invisible(d.character))
             continue;
-        const std::u32string_view shown = cased(offered[i], rules.charCase);
+        const std::u32string_view shown = cased(d.character, rules.charCase);
         if (shown.size() > room)
             break; // refused, with all that follows it
-        kept += shown;
-        if (room != std::u32string::npos)
+        for (const char32_t c : shown)
+            encode(kept, c);
+        cursor += shown.size();
+        if (room != SIZE_MAX)
             room -= shown.size();
     }
-    const std::size_t cursor = kept.size();
     kept += rest;
     // Text that was already too long (the limit lowered later) is cut at the limit.
-    if (kept.size() > limit)
-        kept.resize(limit);
-    return {encode(kept), std::min(cursor, kept.size())};
+    if (limit != SIZE_MAX && cursor + restCount > limit) {
+        std::size_t characters = 0;
+        std::size_t end = 0;
+        while (end < kept.size() && characters < limit) {
+            ++end;
+            while (end < kept.size() && continuation(kept[end]))
+                ++end;
+            ++characters;
+        }
+        kept.resize(end);
+        cursor = std::min(cursor, limit);
+    }
+    return {std::move(kept), cursor};
 }
 
 String admitText(std::string_view offered, const BoxRules& rules)

@@ -37,7 +37,7 @@ QColor toQColor(TColor color, const QPalette& system)
 
 QString screenFontFamily(const String& describedName)
 {
-    const QString name = toQString(describedName);
+    QString name = toQString(describedName);
     if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Sans");
     return name;

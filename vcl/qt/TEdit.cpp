@@ -49,10 +49,8 @@ private:
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
     installAccessibleEdits();
-    // The box's own limit counts characters; Qt's counts UTF-16 units and would
-    // cut pastes in the middle of a character, so it only bounds their cost.
-    QLineEdit::setMaxLength(32767);
     setValidator(new AdmissibleText(*this));
+    boundQtLength();
 }
 
 String TEdit::Text() const
@@ -187,8 +185,21 @@ void TEdit::setCharCase(TEditCharCase charCase)
 void TEdit::setMaxLength(int maxLength)
 {
     rules_.maxLength = std::max(0, maxLength);
+    boundQtLength();
     held_.clear();
     QLineEdit::setText(text());
+}
+
+void TEdit::boundQtLength()
+{
+    // The box's own limit counts characters and is kept by admitting text; Qt's
+    // counts UTF-16 units and only bounds what a route that Qt handles alone can
+    // put in before the validator looks. Qt keeps a record of every character it
+    // inserts, for undo, and that record keeps its size once grown: so the bound
+    // is a little above the most a full box can take (two units a character,
+    // with room for a few invisible ones), not Qt's 32767.
+    constexpr int unlimited = 32767;
+    QLineEdit::setMaxLength(rules_.maxLength > 0 ? std::min(unlimited, rules_.maxLength * 4) : unlimited);
 }
 
 void TEdit::setAutoSize(bool autoSize)

@@ -49,6 +49,8 @@ protected:
 private:
     friend class AdmissibleText;
 
+    void boundQtLength();
+
     // What the box admits of offered put in place of the part `replaced` of its text.
     QString admittedPiece(const QString& offered, const QString& replaced) const;
     void pasteAdmitted();
