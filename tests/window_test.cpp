@@ -444,7 +444,7 @@ TEST_F(Window, OnlyLabelsDrawnTooWideAreCondensed)
         int drawn = 0;
         for (const QString& line : label->text().split('\n'))
             drawn = std::max(drawn, QFontMetrics(uncondensed).horizontalAdvance(line));
-        if (drawn > width + 1) {
+        if (TLabel::drawnTooWide(drawn, width)) {
             EXPECT_LT(label->font().stretch(), 100) << name;
             EXPECT_LE(label->width(), width) << name;
         } else {
@@ -453,6 +453,7 @@ TEST_F(Window, OnlyLabelsDrawnTooWideAreCondensed)
     }
     EXPECT_LT(form->Label3->font().stretch(), 100) << "the title is drawn too wide";
     EXPECT_EQ(form->Label7->font().stretch(), QFont::AnyStretch) << "the word list fits";
+    EXPECT_EQ(form->Label2->font().stretch(), QFont::AnyStretch) << "\"su 14\" is left as it is drawn";
 }
 
 // Boxes 1 to 5 lie on the left page, the others on the right one.

@@ -194,23 +194,41 @@ void setColors(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorR
 }
 
 // The parts of each class, made and set as their description says.
+// Each part gets its place and font first, so that what it works out from them
+// (a label's size, a box's height) is worked out once.
 struct PartMaker {
     TForm& form;
+    const FormSpec& formSpec;
     const ControlSpec& spec;
+
+    template <class T>
+    T* make() const
+    {
+        auto* part = new T(&form);
+        part->setObjectName(toQString(spec.name));
+        if (spec.font != formSpec.font)
+            part->setFont(toQFont(spec.font));
+        part->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        return part;
+    }
 
     QWidget* operator()(const LabelSpec& label) const
     {
-        auto* part = new TLabel(&form);
+        auto* part = make<TLabel>();
         part->setAutoFillBackground(!label.transparent);
         setColors(*part, {{QPalette::Window, label.color.value_or(form.Color())}});
         part->setAccessibleLive(label.accessibleLive);
-        part->setCaption(label.caption);
         part->setAutoSize(label.autoSize);
+        part->setCaption(label.caption);
+        // The layout was drawn with the described font: a caption the stand-in
+        // draws wider than its place would cover what lies beside it.
+        if (label.autoSize)
+            part->condenseToWidth(spec.width);
         return part;
     }
     QWidget* operator()(const EditSpec& edit) const
     {
-        auto* part = new TEdit(&form);
+        auto* part = make<TEdit>();
         setColors(*part, {{QPalette::Base, edit.color.value_or(clWindow)}});
         part->setCharCase(edit.rules.charCase);
         part->setMaxLength(edit.rules.maxLength);
@@ -220,14 +238,14 @@ struct PartMaker {
     }
     QWidget* operator()(const ButtonSpec& button) const
     {
-        auto* part = new TButton(&form);
+        auto* part = make<TButton>();
         part->setCaption(button.caption);
         part->OnClick = button.onClickHandler;
         return part;
     }
     QWidget* operator()(const ImageSpec& image) const
     {
-        auto* part = new TImage(&form);
+        auto* part = make<TImage>();
         part->setStretch(image.stretch);
         if (!image.pictureData.empty())
             part->LoadPicture(image.pictureData);
@@ -235,7 +253,7 @@ struct PartMaker {
     }
     QWidget* operator()(const BevelSpec& bevel) const
     {
-        auto* part = new TBevel(&form);
+        auto* part = make<TBevel>();
         part->setShape(bevel.shape);
         part->setStyle(bevel.style);
         return part;
@@ -257,29 +275,16 @@ void TForm::Build(const FormSpec& spec)
     for (const ControlSpec& control : spec.controls) {
         QWidget* part = nullptr;
         try {
-            part = std::visit(PartMaker{*this, control}, control.kind);
+            part = std::visit(PartMaker{*this, spec, control}, control.kind);
         } catch (const std::exception& e) { // only a picture can fail here
             throw control.propertyError(spec.source, "Picture.Data", e);
         }
-        part->setObjectName(toQString(control.name));
-        part->setGeometry(control.left, control.top, control.width, control.height);
         if (!control.visible)
             part->hide();
         if (!control.accessibleName.empty())
             part->setAccessibleName(toQString(control.accessibleName));
-        if (control.font != spec.font)
-            part->setFont(toQFont(control.font));
         const TColor text = control.font.color;
         setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}});
-        if (auto* edit = dynamic_cast<TEdit*>(part); edit && edit->AutoSize())
-            edit->setAutoSize(true); // its height follows its own font
-        if (auto* label = dynamic_cast<TLabel*>(part)) {
-            label->setAutoSize(label->AutoSize()); // its size follows its own font and caption
-            // The layout was drawn with the described font: a caption the stand-in
-            // draws wider than its place would cover what lies beside it.
-            if (label->AutoSize())
-                label->condenseToWidth(control.width);
-        }
         AddPart(control.name, dynamic_cast<TControl*>(part));
         parts.push_back(part);
     }

@@ -51,8 +51,7 @@ void TLabel::fitToText()
 
 void TLabel::condenseToWidth(int width)
 {
-    // One pixel more is the two fonts' rounding, not a wider face.
-    if (caption_.empty() || sizeHint().width() <= width + 1)
+    if (caption_.empty() || !drawnTooWide(sizeHint().width(), width))
         return;
     const QFont described = font();
     QFont narrower = described;
