@@ -444,7 +444,7 @@ TEST_F(Window, OnlyLabelsDrawnTooWideAreCondensed)
         int drawn = 0;
         for (const QString& line : label->text().split('\n'))
             drawn = std::max(drawn, QFontMetrics(uncondensed).horizontalAdvance(line));
-        if (TLabel::drawnTooWide(drawn, width)) {
+        if (drawnTooWide(drawn, width)) {
             EXPECT_LT(label->font().stretch(), 100) << name;
             EXPECT_LE(label->width(), width) << name;
         } else {

@@ -215,8 +215,9 @@ class PageTests:
             with self.subTest(label=name):
                 r = self.rect(self.part(name))
                 self.assertEqual([round(r[0], 2), round(r[1], 2)], [left, top])
-                # Wider in the stand-in font than in the layout: condensed to the layout's width.
-                self.assertLessEqual(r[2], max(width, 1) + 0.01)
+                # Drawn wider in the stand-in font than in the layout, past a pixel of
+                # rounding and a few per cent: condensed to the layout's width.
+                self.assertLessEqual(r[2], max(width + 1, width * 1.04) + 0.01)
                 self.assertEqual(self.caption(name), caption)
         # The title leaves the white patch it stands on, as the layout does.
         self.assertLessEqual(self.rect(self.part("Label3"))[2], 123.01)

@@ -36,6 +36,16 @@ struct TFontSpec {
 // A described font height as the character height in pixels; 0 for the default.
 int fontPixelSize(int height);
 
+// Whether a caption that the stand-in face draws `drawn` pixels wide is too wide
+// for a label laid out `width` wide with the described face, so that the label
+// must be condensed to keep to its place. Faces that stand in for one another
+// differ by a pixel of rounding, and by a few per cent in their widths and
+// hinting; only more than that is a wider face.
+constexpr bool drawnTooWide(double drawn, int width)
+{
+    return drawn > width + 1 && drawn * 100 > width * 104.0;
+}
+
 struct LabelSpec {
     String caption;
     bool autoSize = true;

@@ -26,12 +26,6 @@ public:
     // A label whose caption fits, or could not fit condensed, is left as it is.
     void condenseToWidth(int width);
 
-    // Whether a caption drawn `drawn` pixels wide is too wide for a label laid out
-    // `width` wide. Faces that stand in for one another differ by a pixel of
-    // rounding, and by a few per cent in their widths and hinting; only more than
-    // that is a wider face.
-    static constexpr bool drawnTooWide(int drawn, int width) { return drawn > width + 1 && drawn * 100 > width * 104; }
-
     // Screen readers announce every caption the label is given, even the same one again.
     bool AccessibleLive() const { return accessibleLive_; }
     void setAccessibleLive(bool live) { accessibleLive_ = live; }

@@ -50,7 +50,7 @@ double condensing(const ControlSpec& spec)
         return 1.0;
     // Layout rounds widths up to sixty-fourths of a pixel.
     const double drawn = std::ceil(dom::textWidth(shownText(label.caption), spec.font) * 64) / 64;
-    return drawn > spec.width ? spec.width / drawn : 1.0;
+    return drawnTooWide(drawn, spec.width) ? spec.width / drawn : 1.0;
 }
 
 } // namespace
