@@ -42,30 +42,6 @@ Decoded decodeOne(std::string_view text)
     return {c, j};
 }
 
-void encode(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-bool continuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // Well-formed UTF-8 as a box holds it: every malformed byte made U+FFFD.
 std::string wellFormed(std::string_view text)
 {
@@ -73,7 +49,7 @@ std::string wellFormed(std::string_view text)
     out.reserve(text.size());
     while (!text.empty()) {
         const Decoded d = decodeOne(text);
-        encode(out, d.character);
+        appendUtf8(out, d.character);
         text.remove_prefix(d.length);
     }
     return out;
@@ -104,11 +80,6 @@ std::u32string_view cased(const char32_t& c, TEditCharCase charCase)
 
 } // namespace
 
-std::size_t characterCount(std::string_view utf8)
-{
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) { return !continuation(b); }));
-}
-
 AdmittedEdit admitEdit(std::string_view before, std::string_view after, const BoxRules& rules)
 {
     // The change is what lies between the part both texts begin with and the
@@ -118,12 +89,12 @@ AdmittedEdit admitEdit(std::string_view before, std::string_view after, const Bo
     std::size_t head = 0;
     while (head < most && before[head] == after[head])
         ++head;
-    while (head > 0 && head < after.size() && continuation(after[head]))
+    while (head > 0 && head < after.size() && isUtf8Continuation(after[head]))
         --head;
     std::size_t tail = 0;
     while (tail < most - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    while (tail > 0 && continuation(after[after.size() - tail]))
+    while (tail > 0 && isUtf8Continuation(after[after.size() - tail]))
         --tail;
 
     std::string kept = wellFormed(after.substr(0, head));
@@ -144,7 +115,7 @@ AdmittedEdit admitEdit(std::string_view before, std::string_view after, const Bo
         if (shown.size() > room)
             break; // refused, with all that follows it
         for (const char32_t c : shown)
-            encode(kept, c);
+            appendUtf8(kept, c);
         cursor += shown.size();
         if (room != SIZE_MAX)
             room -= shown.size();
@@ -156,7 +127,7 @@ AdmittedEdit admitEdit(std::string_view before, std::string_view after, const Bo
         std::size_t end = 0;
         while (end < kept.size() && characters < limit) {
             ++end;
-            while (end < kept.size() && continuation(kept[end]))
+            while (end < kept.size() && isUtf8Continuation(kept[end]))
                 ++end;
             ++characters;
         }

@@ -3,6 +3,7 @@
 // every back end, so that what a box shows is exactly what the program reads.
 
 #include "System.h"
+#include "Utf8.h"
 
 #include <cstddef>
 #include <string_view>
@@ -29,6 +30,3 @@ AdmittedEdit admitEdit(std::string_view before, std::string_view after, const Bo
 
 // The text a box holds when given `offered` in place of all it had.
 String admitText(std::string_view offered, const BoxRules& rules);
-
-// Number of characters (code points) in UTF-8 text.
-std::size_t characterCount(std::string_view utf8);
