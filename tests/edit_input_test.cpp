@@ -242,8 +242,9 @@ TEST(Undo, EveryEditCanBeUndoneAndRedone)
         SCOPED_TRACE(name);
         box.setText("");
         box.setFocus();
+        const std::string_view wanted = route; // a structured binding cannot be captured in C++20
         const auto channel = std::find_if(std::begin(channels), std::end(channels),
-                                          [&](const ChannelCase& c) { return std::string_view(c.name) == route; });
+                                          [wanted](const ChannelCase& c) { return c.name == wanted; });
         ASSERT_NE(channel, std::end(channels));
         channel->deliver(box, offered);
         ASSERT_EQ(box.Text(), held);
