@@ -383,7 +383,7 @@ TEST(AssistiveTechnology, CannotEditABoxThatIsReadOnly)
 // box sees it; the length is bounded to the text first.
 TEST(AssistiveTechnology, InsertionLengthsAreBoundedToTheirText)
 {
-    const auto call = [](const char* interface, const char* member, QList<QVariant> arguments) {
+    const auto call = [](const char* interface, const char* member, const QList<QVariant>& arguments) {
         QDBusMessage message =
             QDBusMessage::createMethodCall("org.example", "/org/a11y/atspi/accessible/1", interface, member);
         message.setArguments(arguments);
