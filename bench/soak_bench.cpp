@@ -6,6 +6,7 @@
 // ends the run with a non-zero exit code.
 #include "AnswerKey.h"
 #include "Unit1.h"
+#include "answer_boxes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,7 @@ long residentBytes()
 
 class Soak {
 public:
-    explicit Soak(TForm1& form) : form_(form), boxes_(boxes(form)) {}
+    explicit Soak(TForm1& form) : form_(form), boxes_(answerBoxes(form)) {}
 
     // Qt loads fonts and caches glyphs for each character the first time a box
     // lays it out, and the allocator keeps room for the largest paste it has
@@ -97,19 +98,6 @@ public:
     }
 
 private:
-    // The answer boxes in answer-key order, found by the names the key gives.
-    static std::array<TEdit*, frondivia::BoxCount> boxes(TForm1& form)
-    {
-        std::array<TEdit*, frondivia::BoxCount> found{};
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            const std::string_view name = frondivia::AnswerKey[i].box;
-            found[i] = form.findChild<TEdit*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-            if (!found[i])
-                throw std::runtime_error("the window has no answer box " + std::string(name));
-        }
-        return found;
-    }
-
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     // Bytes of any value, read as UTF-8 as the desktop would hand them over:
