@@ -1,5 +1,6 @@
 // Reading window descriptions: what a well-formed one builds, and the clear error
 // that each kind of fault gives.
+#include "FormModel.h"
 #include "TBevel.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -153,6 +154,20 @@ TEST(FormReader, BuildsTheDescribedParts)
     EXPECT_EQ(bevel->geometry(), QRect(8, 9, 50, 33));
 }
 
+// The web page carries its pictures beside the program: its description names
+// them, and the reader keeps the name for the back end to find.
+TEST(FormReader, KeepsAPictureNamedInsteadOfCarried)
+{
+    const FormSpec spec = readFormSpec(
+        withChildren("  object Image1: TImage\n    Stretch = True\n    Picture.Data = @TGIFImage( 'left.gif' )\n  end\n"),
+        "named.dfm");
+    ASSERT_EQ(spec.controls.size(), 1u);
+    const auto& image = std::get<ImageSpec>(spec.controls[0].kind);
+    EXPECT_EQ(image.pictureByName, (FormReference{"TGIFImage", "left.gif"}));
+    EXPECT_TRUE(image.pictureData.empty());
+    EXPECT_TRUE(image.stretch);
+}
+
 struct BrokenCase {
     const char* name;
     std::string description;
@@ -243,6 +258,22 @@ INSTANTIATE_TEST_SUITE_P(
                    withChildren("  object Image1: TImage\n    Picture.Data = {0954474946496D6167651D000000474946383961"
                                 "050009000000002C0000000000140808C08811A155003B}\n  end\n"),
                    {"broken.dfm:8:", "Image1.Picture.Data", "cut short"}},
+        // The desktop program carries its pictures in its description, never beside it.
+        BrokenCase{"PictureNamedNotCarried",
+                   withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage('left.gif')\n  end\n"),
+                   {"broken.dfm:8:", "Image1.Picture.Data", "left.gif", "not carried"}},
+        BrokenCase{"PictureNameMissing",
+                   withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage()\n  end\n"),
+                   {"broken.dfm:8:", "Picture.Data", "@ClassName('name')"}},
+        BrokenCase{"PictureNameEmpty",
+                   withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage('')\n  end\n"),
+                   {"broken.dfm:8:", "Picture.Data", "empty name"}},
+        BrokenCase{"PictureNameNotClosed",
+                   withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage('left.gif'\n  end\n"),
+                   {"broken.dfm:8:", "Picture.Data", "')'"}},
+        BrokenCase{"DataByNameWhereTextBelongs",
+                   withChildren(labelAt3 + "    Caption = @TGIFImage('left.gif')\n  end\n"),
+                   {"broken.dfm:8:", "Label1.Caption", "data by name"}},
         BrokenCase{"OtherDotsPerInch",
                    "object Form1: TTestForm\n  PixelsPerInch = 120\nend\n",
                    {"broken.dfm:2:", "PixelsPerInch", "96"}},

@@ -164,6 +164,10 @@ const std::map<std::string, ClassInfo, std::less<>>& controlClasses()
         ControlTable image = controlProperties();
         image.merge(ControlTable{
             {"Picture.Data", on<ImageSpec>([](ImageSpec& i, const FormValue& v) {
+                 if (std::holds_alternative<FormReference>(v.storage())) {
+                     i.pictureByName = v.reference();
+                     return;
+                 }
                  i.pictureData = v.binary();
                  (void)readPictureRecord(i.pictureData); // a malformed record fails here, with its line
              })},

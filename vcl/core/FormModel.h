@@ -71,6 +71,9 @@ struct ButtonSpec {
 
 struct ImageSpec {
     std::vector<std::uint8_t> pictureData; // a stored picture record; empty for none
+    // Or the picture kept outside the description, by class and name: the web
+    // page carries its pictures once, beside the program.
+    std::optional<FormReference> pictureByName;
     bool stretch = false;
 };
 

@@ -160,6 +160,8 @@ private:
             return FormValue(parseSet());
         if (c == '{')
             return FormValue(parseBinary(property));
+        if (c == '@')
+            return FormValue(parseReference(property));
         if (isIdentStart(c))
             return FormValue(FormIdentifier{dottedWord()});
         if (atEnd())
@@ -287,6 +289,25 @@ private:
         }
     }
 
+    // @ClassName('name')
+    FormReference parseReference(const std::string& property)
+    {
+        ++pos_; // '@'
+        FormReference reference;
+        if (!isIdentStart(peek()))
+            fail("property '" + property + "' names its data as @ClassName('name')");
+        reference.className = word();
+        expect('(', "after @" + reference.className);
+        skipSpace();
+        if (peek() != '\'')
+            fail("property '" + property + "' names its data as @ClassName('name')");
+        reference.name = parseString();
+        if (reference.name.empty())
+            fail("property '" + property + "' names its data with an empty name");
+        expect(')', "after the name of the data of '" + property + "'");
+        return reference;
+    }
+
     std::string_view text_;
     std::string_view source_;
     std::size_t pos_ = 0;
@@ -357,9 +378,17 @@ const FormBinary& FormValue::binary() const
     throw FormError(valueError(*this, "data in { }"));
 }
 
+const FormReference& FormValue::reference() const
+{
+    if (const auto* v = std::get_if<FormReference>(&value_))
+        return *v;
+    throw FormError(valueError(*this, "data by name, @ClassName('name')"));
+}
+
 std::string_view FormValue::kindName() const
 {
-    static constexpr std::string_view names[] = {"a number", "a quoted text", "a name", "a set", "data in { }"};
+    static constexpr std::string_view names[] = {"a number", "a quoted text", "a name",
+                                                 "a set",    "data in { }",   "data by name"};
     return names[value_.index()];
 }
 

@@ -4,6 +4,7 @@
 //   object Form1: TForm1
 //     Caption = 'Frondivia 1'
 //     Font.Style = [fsBold]
+//     Picture.Data = {0954474946...}
 //     object Label1: TLabel
 //       Caption = 'one'#13#10'two'
 //     end
@@ -41,9 +42,17 @@ struct FormSet {
 
 using FormBinary = std::vector<std::uint8_t>;
 
+// Data kept outside the description and named in it, @TGIFImage('left.gif'):
+// whoever carries the description carries the data too, under that name.
+struct FormReference {
+    std::string className;
+    String name;
+    bool operator==(const FormReference&) const = default;
+};
+
 class FormValue {
 public:
-    using Storage = std::variant<std::int64_t, String, FormIdentifier, FormSet, FormBinary>;
+    using Storage = std::variant<std::int64_t, String, FormIdentifier, FormSet, FormBinary, FormReference>;
 
     explicit FormValue(Storage value) : value_(std::move(value)) {}
 
@@ -57,6 +66,7 @@ public:
     bool boolean() const;
     const FormSet& set() const;
     const FormBinary& binary() const;
+    const FormReference& reference() const;
 
     // "integer", "string", ...: for error messages.
     std::string_view kindName() const;

@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <stdexcept>
+
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
 #define FRONDIVIA_HAVE_XCB 1
@@ -245,6 +247,9 @@ struct PartMaker {
     }
     QWidget* operator()(const ImageSpec& image) const
     {
+        if (image.pictureByName) // the desktop program carries its pictures in its description
+            throw std::runtime_error("the picture '" + image.pictureByName->name +
+                                     "' is named, not carried: this program has no pictures beside its description");
         auto* part = make<TImage>();
         part->setStretch(image.stretch);
         if (!image.pictureData.empty())
