@@ -5,6 +5,9 @@ against a hand-written page with the same controls and no pictures
 (web/handwritten.html). The two pages load alternately over HTTP from
 127.0.0.1, in fresh tabs; the medians are printed with the targets: the page
 at most 350 KB, its first full paint within 1.5 times the hand-written page's.
+The page paints its window as drawn when it was made, then the program starts
+and takes its place: the time until then, when the window answers, is printed
+too.
 
   web_page_bench.py PAGE [ROUNDS]
 """
@@ -27,8 +30,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE_TARGET = 350 * 1000
 PAINT_TARGET = 1.5
 
-# Each page: its file, and the mark it sets in the first frame drawn complete.
-PAGES = {"frondivia.html": "vcl-painted", "handwritten.html": "painted"}
+# Each page: its file, the mark it sets in the first frame drawn complete, and
+# the mark it sets once it answers (the hand-written page answers at once).
+PAGES = {"frondivia.html": ("vcl-painted", "vcl-ready"), "handwritten.html": ("painted", "painted")}
 
 
 def serve(folder):
@@ -41,18 +45,19 @@ def serve(folder):
     return httpd
 
 
-def paint_time(driver, url, mark):
-    """Milliseconds from navigation to the page's mark, in a fresh tab."""
+def mark_times(driver, url, marks):
+    """Milliseconds from navigation to each of the page's marks, in a fresh tab."""
     driver.switch_to.new_window("tab")
     driver.get(url)
     deadline = time.monotonic() + 30
     while True:
-        at = driver.execute_script("var m = performance.getEntriesByName(arguments[0]); "
-                                   "return m.length ? m[0].startTime : null", mark)
-        if at is not None:
+        at = driver.execute_script("return arguments[0].map(function (name) {"
+                                   "  var m = performance.getEntriesByName(name); return m.length ? m[0].startTime : null; })",
+                                   list(marks))
+        if None not in at:
             break
         if time.monotonic() > deadline:
-            sys.exit(f"{url} set no mark '{mark}' within 30 s")
+            sys.exit(f"{url} did not set its marks {marks} within 30 s")
         time.sleep(0.01)
     driver.close()
     driver.switch_to.window(driver.window_handles[0])
@@ -75,13 +80,16 @@ def main():
             options.add_argument(argument)
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         times = {name: [] for name in PAGES}
+        answers = {name: [] for name in PAGES}
         try:
             base = f"http://127.0.0.1:{httpd.server_address[1]}/"
-            for name, mark in PAGES.items():  # one warm-up each: the browser's own start-up is no page's
-                paint_time(driver, base + name, mark)
+            for name, marks in PAGES.items():  # one warm-up each: the browser's own start-up is no page's
+                mark_times(driver, base + name, marks)
             for _ in range(rounds):
-                for name, mark in PAGES.items():
-                    times[name].append(paint_time(driver, base + name, mark))
+                for name, marks in PAGES.items():
+                    painted, answering = mark_times(driver, base + name, marks)
+                    times[name].append(painted)
+                    answers[name].append(answering)
         finally:
             driver.quit()
             httpd.shutdown()
@@ -91,6 +99,8 @@ def main():
           f"{'met' if size <= SIZE_TARGET else 'MISSED'}")
     print(f"first full paint, median of {rounds}: frondivia.html {ours:.1f} ms, hand-written page {theirs:.1f} ms, "
           f"ratio {ours / theirs:.2f} (target at most {PAINT_TARGET}): {'met' if ours <= PAINT_TARGET * theirs else 'MISSED'}")
+    print(f"answering, median of {rounds}: frondivia.html {statistics.median(answers['frondivia.html']):.1f} ms "
+          f"(the program started), hand-written page at its first paint")
     for name in PAGES:
         print(f"  {name}: {', '.join(f'{t:.0f}' for t in times[name])}")
 

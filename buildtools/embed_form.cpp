@@ -1,9 +1,11 @@
-// embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE
+// embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE [--pictures-by-name]
 //
 // Writes OUTPUT, a C++ source defining `std::string_view FUNCTION()` that returns
 // the text of DESCRIPTION. Each @TGIFImage('name.gif') in it becomes, in hex,
-// the stored picture record of PICTURE_DIR/name.gif. DEPFILE lists the files
-// read, so that the build runs this again when a picture changes.
+// the stored picture record of PICTURE_DIR/name.gif; with --pictures-by-name it
+// stays as it is, for a program that carries its pictures beside it (the web
+// page), and the picture only has to be there. DEPFILE lists the files read, so
+// that the build runs this again when a picture changes.
 
 #include "PictureRecord.h"
 
@@ -56,7 +58,8 @@ std::string depfilePath(const std::string& path)
     return out;
 }
 
-std::string expandPictures(const std::string& text, const std::string& pictureDir, std::vector<std::string>& read)
+std::string expandPictures(const std::string& text, const std::string& pictureDir, bool byName,
+                           std::vector<std::string>& read)
 {
     static const std::string open = "@TGIFImage('";
     std::string out;
@@ -76,7 +79,9 @@ std::string expandPictures(const std::string& text, const std::string& pictureDi
         const std::string indent(text.find_first_not_of(' ', lineStart) - lineStart, ' ');
         const std::string path = pictureDir + "/" + name;
         read.push_back(path);
-        out += text.substr(pos, at - pos) + pictureRecordHex(readFile(path), indent);
+        const std::string gif = readFile(path);
+        out +=
+            byName ? text.substr(pos, nameEnd + 2 - pos) : text.substr(pos, at - pos) + pictureRecordHex(gif, indent);
         pos = nameEnd + 2;
     }
 }
@@ -98,13 +103,15 @@ std::string cppBytes(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE\n");
+    const bool byName = argc == 7 && std::string(argv[6]) == "--pictures-by-name";
+    if (argc != 6 && !byName) {
+        std::fprintf(stderr,
+                     "usage: embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE [--pictures-by-name]\n");
         return 2;
     }
     try {
         std::vector<std::string> read{argv[1]};
-        const std::string text = expandPictures(readFile(argv[1]), argv[4], read);
+        const std::string text = expandPictures(readFile(argv[1]), argv[4], byName, read);
         std::ostringstream source;
         source << "// Made by embed_form from " << argv[1] << "; edit that file instead.\n"
                << "#include <string_view>\n\n"

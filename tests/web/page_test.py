@@ -36,6 +36,7 @@ try:
     from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
     from selenium.webdriver.chrome.options import Options
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError:
@@ -139,7 +140,7 @@ class PageTests:
 
     def load(self):
         self.d.get(self.url)
-        self.wait_painted()
+        self.wait_started()
 
     def wait_until(self, condition, what):
         deadline = time.monotonic() + 10
@@ -148,15 +149,16 @@ class PageTests:
                 self.fail(f"{what} did not happen within 10 s")
             time.sleep(0.02)
 
-    def wait_painted(self):
+    def wait_started(self):
+        """Until the program has shown its window (in place of the one drawn beforehand)."""
         deadline = time.monotonic() + 20
-        while not self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-painted')"):
+        while not self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"):
             failed = self.d.execute_script("var f = document.getElementById('vcl-failed'); "
                                            "return f && !f.hidden ? f.textContent : null")
             if failed:
                 self.fail(f"the page did not start: {failed}")
             if time.monotonic() > deadline:
-                self.fail("the page did not paint within 20 s")
+                self.fail("the program did not show its window within 20 s")
             time.sleep(0.02)
 
     def stale(self, element):
@@ -435,7 +437,7 @@ class PageTests:
         before = self.d.find_element(By.TAG_NAME, "html")
         self.keys(Keys.ENTER)
         self.wait_until(lambda: self.stale(before), "starting again")
-        self.wait_painted()
+        self.wait_started()
         self.assertEqual((self.texts(), self.score(), self.part("Button4").text, self.caption("Label4")),
                          ([""] * 14, "0", "Autore", ""))
         self.assertFalse(self.d.find_element(By.ID, "vcl-ended").is_displayed())
@@ -469,6 +471,50 @@ class PageTests:
         texts = [n["name"]["value"] for n in tree if n.get("role", {}).get("value") == "StaticText"
                  and n.get("name", {}).get("value") == "0" and not n.get("ignored")]
         self.assertEqual(len(texts), 1)
+
+    # -- the window drawn before the program starts -------------------------------------
+    def load_held(self):
+        """Loads the page with its program held back, as on a slow machine: the
+        window drawn when the page was made is all there is."""
+        held = self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "WebAssembly.instantiateStreaming = function () { return new Promise(function () {}); };"})
+        try:
+            self.d.get(self.url)
+            self.wait_until(lambda: self.d.execute_script(
+                "return document.documentElement.hasAttribute('data-vcl-painted')"), "the first paint")
+        finally:
+            self.d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": held["identifier"]})
+        self.assertFalse(self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"))
+
+    def test_window_drawn_beforehand_is_the_programs_and_inert(self):
+        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
+        self.load_held()
+        drawn = self.d.find_element(By.CSS_SELECTOR, ".vcl-form")
+        self.assertEqual(drawn.get_attribute("id"), "vcl-prerendered")
+        self.assertTrue(self.d.execute_script("return arguments[0].inert", drawn))
+        before = self.screenshot(1)
+        # Nothing in it takes focus or text: a click on a box lands on the page.
+        ActionChains(self.d).move_to_element(self.box(1)).click().send_keys("gufo").perform()
+        self.assertEqual((self.d.execute_script("return document.activeElement === document.body"), self.texts()),
+                         (True, [""] * 14))
+
+        self.load()
+        self.assertEqual(len(self.d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])")), 1)
+        self.assertEqual(self.d.find_elements(By.ID, "vcl-prerendered"), [])
+        self.d.execute_script("document.activeElement.blur()")  # no caret in the picture
+        after = self.screenshot(1)
+        differing = [(x, y) for y in range(after.height) for x in range(after.width)
+                     if before.pixel(x, y) != after.pixel(x, y)]
+        self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from the program's window")
+
+    def test_window_drawn_beforehand_fits_a_small_viewport(self):
+        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+        self.load_held()
+        scale = 400 / 633
+        self.assertEqual([round(v, 1) for v in self.rect(self.box(14))],
+                         [round(v * scale, 1) for v in PLACES["Edit14"]])
 
     # -- screens ----------------------------------------------------------------------
     def screenshot(self, scale):

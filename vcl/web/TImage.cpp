@@ -22,6 +22,22 @@ TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
     : TWebControl("div", "vcl-image", spec, parent)
 {
     const ImageSpec& image = std::get<ImageSpec>(spec.kind);
+    const char* pictureClass = image.stretch ? "vcl-picture vcl-stretch" : "vcl-picture";
+
+    // A picture by name is one the page carries beside the program, as an
+    // image it has decoded while the program was loading.
+    if (image.pictureByName) {
+        val picture =
+            dom::create("img", element_, pictureClass, "", "", dom::attributes({"alt", "", "draggable", "false"}));
+        const bool shown =
+            val::module_property("vclPictureByName")(picture, image.pictureByName->className, image.pictureByName->name)
+                .as<bool>();
+        if (!shown)
+            throw spec.propertyError(form.source, "Picture.Data",
+                                     std::runtime_error("the page carries no " + image.pictureByName->className +
+                                                        " picture named '" + image.pictureByName->name + "'"));
+        return;
+    }
     if (image.pictureData.empty())
         return;
     const PictureRecord record = readPictureRecord(image.pictureData);
@@ -34,8 +50,8 @@ TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
 
     // The page draws it from a data URL: the browser decodes that within the
     // page, with no round trip to register a Blob first.
-    val picture = dom::create("img", element_, image.stretch ? "vcl-picture vcl-stretch" : "vcl-picture", "", "",
-                              dom::attributes({"alt", "", "draggable", "false"}));
+    val picture =
+        dom::create("img", element_, pictureClass, "", "", dom::attributes({"alt", "", "draggable", "false"}));
     val::module_property("vclPicture")(picture, std::string(type),
                                        emscripten::typed_memory_view(record.data.size(), record.data.data()));
 }

@@ -1,16 +1,17 @@
 // The page's side of the web back end, run before the program: events that
-// call back into it, text measuring, fitting the window into a small viewport,
-// the first full paint, and what the page shows when the program ends.
+// call back into it, text measuring, pictures, and what the page shows when the
+// program ends. The page's shell (shell.js, vclPage) has run before it.
 
 // The page carries the program's WebAssembly gzipped, in base64: compiled as
-// it is unpacked.
+// it is unpacked, once the page's first frame is out.
 Module['instantiateWasm'] = function (imports, receive) {
   var base64 = Module['vclWasm'];
   delete Module['vclWasm'];
-  // Decoded by the browser itself: at once where it can, else as a data URL.
-  var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
-                                     : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
-  packed.then(function (blob) {
+  vclPage.firstPaint.then(function () {
+    // Decoded by the browser itself: at once where it can, else as a data URL.
+    return Uint8Array.fromBase64 ? new Blob([Uint8Array.fromBase64(base64)])
+                                 : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
+  }).then(function (blob) {
     var unpacked = blob.stream().pipeThrough(new DecompressionStream('gzip'));
     return WebAssembly.instantiateStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }),
                                             imports);
@@ -90,32 +91,22 @@ Module['vclPicture'] = function (image, type, bytes) {
   image.src = 'data:' + type + ';base64,' + base64;
 };
 
-// The window keeps its layout: on a viewport smaller than it, it is scaled as
-// a whole to fit, never re-flowed.
-Module['vclFit'] = function (form, width, height) {
-  function fit() {
-    var scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
-    form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-    form.classList.toggle('vcl-scaled', scale < 1);
-    document.documentElement.classList.toggle('vcl-fitted', scale < 1);
-  }
-  window.addEventListener('resize', fit);
-  fit();
+// Shows the page's picture of that name in an image, if the page carries one
+// of the given class.
+Module['vclPictureByName'] = function (image, className, name) {
+  var picture = vclPage.picture(name);
+  if (!picture || picture.className !== className) return false;
+  image.setAttribute('data-vcl-resource', name);
+  image.setAttribute('data-vcl-class', className);
+  image.src = picture.src;
+  return true;
 };
 
-// Marks the first frame with every picture in it (loaded pictures are decoded
-// as the frame is drawn): for tests and benchmarks.
-Module['vclShown'] = function (form) {
-  var pictures = Array.prototype.slice.call(form.querySelectorAll('img'));
-  Promise.all(pictures.map(function (img) {
-    return img.complete ? null : new Promise(function (loaded) { img.addEventListener('load', loaded); img.addEventListener('error', loaded); });
-  })).then(function () {
-    requestAnimationFrame(function () {
-      performance.mark('vcl-painted');
-      document.documentElement.setAttribute('data-vcl-painted', '');
-    });
-  });
-};
+Module['vclFit'] = function (form, width, height) { vclPage.fit(form, width, height); };
+
+// The program's window is shown: marks the first frame with every picture in
+// it, for tests and benchmarks.
+Module['vclShown'] = function (form) { vclPage.shown(form); };
 
 Module['vclEnded'] = function (title) {
   var ended = document.getElementById('vcl-ended');
