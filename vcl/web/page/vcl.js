@@ -78,19 +78,6 @@ Module['vclLineHeight'] = function (font) {
   return heights[font];
 };
 
-// Shows bytes of the given type (a view into the program's memory) in an image.
-Module['vclPicture'] = function (image, type, bytes) {
-  var base64;
-  if (bytes.toBase64) {
-    base64 = bytes.toBase64();
-  } else {
-    var text = '';
-    for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    base64 = btoa(text);
-  }
-  image.src = 'data:' + type + ';base64,' + base64;
-};
-
 // Shows the page's picture of that name in an image, if the page carries one
 // of the given class.
 Module['vclPictureByName'] = function (image, className, name) {
