@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"broken.dfm:8:", "Picture.Data", "empty name"}},
         BrokenCase{"PictureNameNotClosed",
                    withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage('left.gif'\n  end\n"),
-                   {"broken.dfm:8:", "Picture.Data", "')'"}},
+                   {"broken.dfm:9:", "Picture.Data", "')'", "found 'e'"}},
         BrokenCase{"DataByNameWhereTextBelongs",
                    withChildren(labelAt3 + "    Caption = @TGIFImage('left.gif')\n  end\n"),
                    {"broken.dfm:8:", "Label1.Caption", "data by name"}},
