@@ -159,7 +159,8 @@ TEST(FormReader, BuildsTheDescribedParts)
 TEST(FormReader, KeepsAPictureNamedInsteadOfCarried)
 {
     const FormSpec spec = readFormSpec(
-        withChildren("  object Image1: TImage\n    Stretch = True\n    Picture.Data = @TGIFImage( 'left.gif' )\n  end\n"),
+        withChildren(
+            "  object Image1: TImage\n    Stretch = True\n    Picture.Data = @TGIFImage( 'left.gif' )\n  end\n"),
         "named.dfm");
     ASSERT_EQ(spec.controls.size(), 1u);
     const auto& image = std::get<ImageSpec>(spec.controls[0].kind);
