@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #ifdef FRONDIVIA_HAVE_QTDBUS
-#include <QDBusMessage>
+#include "AtSpiGuard.h"
+
+#include <QDBusVariant>
 #endif
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -293,6 +295,30 @@ TEST(FullBox, RefusesWhatWouldPassTheLimitAndKeepsWhatItHolds)
     }
 }
 
+// A character the full box refuses, typed or pasted over a selection, changes
+// nothing: the selection it would have replaced stays.
+TEST(FullBox, ARefusedCharacterKeepsTheSelection)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit10;
+    for (const char* route : {"Typing", "PastingWithTheKeyboard", "PastingFromTheContextMenu"}) {
+        SCOPED_TRACE(route);
+        const auto channel = std::find_if(std::begin(channels), std::end(channels),
+                                          [route](const ChannelCase& c) { return c.name == std::string_view(route); });
+        ASSERT_NE(channel, std::end(channels));
+        box.setText({});
+        box.setFocus();
+        typeKeys(box, "abcdefghij");
+        QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_EQ(box.selectedText(), QString("J"));
+        channel->deliver(box, "\u00DF"); // ß: its capital SS does not fit in place of one letter
+        EXPECT_EQ(box.Text(), "ABCDEFGHIJ");
+        EXPECT_EQ(box.selectedText(), QString("J"));
+        channel->deliver(box, "k");
+        EXPECT_EQ(box.Text(), "ABCDEFGHIK") << "a character that fits still replaces the selection";
+    }
+}
+
 // Assistive technology may send any place and any range: the box keeps only
 // what it admits, and what it held stays unless the call deletes it.
 TEST(AssistiveTechnology, PlacesAndRangesOutsideTheTextAreBroughtInside)
@@ -378,28 +404,178 @@ TEST(AssistiveTechnology, CannotEditABoxThatIsReadOnly)
     EXPECT_TRUE(iface->state().readOnly);
 }
 
-#ifdef FRONDIVIA_HAVE_QTDBUS
-// Qt's AT-SPI bridge resizes the inserted text to the call's length before the
-// box sees it; the length is bounded to the text first.
-TEST(AssistiveTechnology, InsertionLengthsAreBoundedToTheirText)
+// AT-SPI counts places in characters: a character outside the Basic
+// Multilingual Plane is one, never cut in two.
+TEST(AssistiveTechnology, CountsCharactersNotUtf16Units)
 {
-    const auto call = [](const char* interface, const char* member, const QList<QVariant>& arguments) {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall("org.example", "/org/a11y/atspi/accessible/1", interface, member);
-        message.setArguments(arguments);
-        boundAssistiveInsertion(message);
-        QList<int> numbers;
-        for (const QVariant& argument : message.arguments())
-            numbers << (argument.typeId() == QMetaType::Int ? argument.toInt() : -1);
-        return numbers;
+    using Edit = std::function<void(QAccessibleEditableTextInterface&)>;
+    const QString owl = "\U0001F989";
+    const std::tuple<const char*, QString, Edit, QString> cases[] = {
+        {"insert after it", owl, [](auto& e) { e.insertText(1, "a"); }, owl + "A"},
+        {"insert before it", owl, [](auto& e) { e.insertText(0, "a"); }, "A" + owl},
+        {"delete the letter after it", owl + "B", [](auto& e) { e.deleteText(1, 2); }, owl},
+        {"delete it", owl + "B", [](auto& e) { e.deleteText(0, 1); }, "B"},
+        {"replace it", "A" + owl + "B", [](auto& e) { e.replaceText(1, 2, "c"); }, "ACB"},
     };
+    TForm1 form;
+    TEdit& box = *form.Edit5;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(iface, nullptr);
+    for (const auto& [name, before, edit, held] : cases) {
+        box.setText(before.toStdString());
+        edit(*iface->editableTextInterface());
+        EXPECT_EQ(box.text(), held) << name;
+    }
+    box.setText(("G" + owl + "FO").toStdString());
+    QAccessibleTextInterface* text = iface->textInterface();
+    EXPECT_EQ(text->characterCount(), 4);
+    EXPECT_EQ(text->text(1, 2), owl);
+    EXPECT_EQ(text->text(2, -1), "FO");
+    EXPECT_EQ(text->cursorPosition(), 4);
+    text->setSelection(0, 1, 3);
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
+    EXPECT_EQ(box.selectedText(), owl + "F");
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), "F");
+    EXPECT_EQ(std::pair(start, end), std::pair(2, 3));
+    EXPECT_FALSE(text->characterRect(1).isNull());
+    EXPECT_TRUE(text->characterRect(4).isNull());
+}
+
+#ifdef FRONDIVIA_HAVE_QTDBUS
+// The calls Qt's AT-SPI bridge serves, as the guard's own table lists them.
+struct ServedCall {
+    QString interface;
+    QString member;
+    QString signature;
+};
+
+QString atspiInterface(const char* name)
+{
+    return std::string_view(name) == "Introspectable" ? QString("org.freedesktop.DBus.Introspectable")
+                                                      : QString("org.a11y.atspi.") + name;
+}
+
+#define ATSPI_METHOD(interface, member, signature, ...) {atspiInterface(#interface), #member, signature},
+#define ATSPI_PROPERTY(interface, name, signature, access)
+const ServedCall servedCalls[] = {
+#include "AtSpiCalls.inc"
+};
+#undef ATSPI_METHOD
+#undef ATSPI_PROPERTY
+
+// A value of each D-Bus type the table uses, and of some it does not.
+QVariant valueOfType(QChar type)
+{
+    switch (type.toLatin1()) {
+    case 'i':
+        return 0;
+    case 'u':
+        return 0U;
+    case 's':
+        return QString();
+    case 'b':
+        return false;
+    case 'x':
+        return qint64(0);
+    case 'd':
+        return 0.0;
+    default:
+        return QVariant::fromValue(QDBusVariant(0));
+    }
+}
+
+AtSpiCall callWith(const ServedCall& served, const QString& signature)
+{
+    QList<QVariant> arguments;
+    for (const QChar type : signature)
+        arguments << valueOfType(type);
+    return {served.interface, served.member, signature, arguments};
+}
+
+const AtSpiTarget box{true, true, 4};
+
+TEST(AtSpiGuard, AdmitsEveryServedCallWithItsSignature)
+{
+    for (const ServedCall& served : servedCalls)
+        EXPECT_EQ(checkAtSpiCall(callWith(served, served.signature), box).error, "")
+            << served.member.toStdString() << "(" << served.signature.toStdString() << ")";
+}
+
+// Too few arguments, one too many, or one of another type: each call is
+// refused before it reaches Qt's bridge, which reads them unchecked.
+TEST(AtSpiGuard, RefusesEveryServedCallWronglyShaped)
+{
+    const QString invalid = "org.freedesktop.DBus.Error.InvalidArgs";
+    for (const ServedCall& served : servedCalls) {
+        QStringList shapes{served.signature + "i", served.signature + "s"};
+        if (!served.signature.isEmpty())
+            shapes << served.signature.chopped(1) << QString();
+        for (qsizetype i = 0; i < served.signature.size(); ++i)
+            for (const QChar other : QString("iusbxdv"))
+                if (other != served.signature.at(i))
+                    shapes << QString(served.signature).replace(i, 1, other);
+        for (const QString& shape : shapes)
+            EXPECT_EQ(checkAtSpiCall(callWith(served, shape), box).error, invalid)
+                << served.member.toStdString() << "(" << shape.toStdString() << ")";
+    }
+}
+
+TEST(AtSpiGuard, BoundsPlacesRangesAndLengthsToTheText)
+{
+    const QString owl = "\U0001F989";
     const char* editable = "org.a11y.atspi.EditableText";
-    const std::tuple<int, int> lengths[] = {{100, 1}, {INT_MAX, 1}, {-3, 0}, {1, 1}, {0, 0}};
-    for (const auto& [sent, bounded] : lengths)
-        EXPECT_EQ(call(editable, "InsertText", {0, "q", sent}).at(2), bounded) << sent;
-    EXPECT_EQ(call(editable, "InsertText", {INT_MAX, QString(20, 'z'), 5}).at(2), 5);
-    EXPECT_EQ(call(editable, "DeleteText", {0, INT_MAX}).at(1), INT_MAX) << "other calls are left alone";
-    EXPECT_EQ(call("org.a11y.atspi.Text", "InsertText", {0, "q", 100}).at(2), 100);
+    const char* text = "org.a11y.atspi.Text";
+    const std::tuple<AtSpiCall, QList<QVariant>> cases[] = {
+        {{editable, "InsertText", "isi", {0, "q", 100}}, {0, "q", 1}},
+        {{editable, "InsertText", "isi", {INT_MAX, "zz", -3}}, {4, "zz", 0}},
+        {{editable, "InsertText", "isi", {INT_MIN, owl, 1}}, {0, owl, 2}},
+        {{editable, "InsertText", "isi", {2, owl + "B" + owl, 2}}, {2, owl + "B" + owl, 3}},
+        {{editable, "DeleteText", "ii", {INT_MAX, INT_MIN}}, {4, 4}},
+        {{editable, "CutText", "ii", {-5, 2}}, {0, 2}},
+        {{editable, "PasteText", "i", {INT_MAX}}, {4}},
+        {{text, "GetText", "ii", {-5, -1}}, {0, 4}},
+        {{text, "GetRangeExtents", "iiu", {0, INT_MAX, 0U}}, {0, 4, 0U}},
+        {{text, "GetCharacterExtents", "iu", {INT_MIN, 1U}}, {0, 1U}},
+        {{text, "SetSelection", "iii", {7, -1, 99}}, {7, 0, 4}},
+        {{text, "GetTextAtOffset", "iu", {INT_MAX, 6U}}, {4, 6U}},
+    };
+    for (const auto& [call, bounded] : cases) {
+        const AtSpiVerdict verdict = checkAtSpiCall(call, box);
+        EXPECT_EQ(verdict.error, "") << call.member.toStdString();
+        EXPECT_EQ(verdict.arguments, bounded) << call.member.toStdString();
+    }
+}
+
+TEST(AtSpiGuard, RefusesWhatThePartDoesNotServe)
+{
+    const auto value = [](const QVariant& v) { return QVariant::fromValue(QDBusVariant(v)); };
+    const char* properties = "org.freedesktop.DBus.Properties";
+    const AtSpiTarget button{false, false, 0};
+    const std::tuple<AtSpiCall, AtSpiTarget, QString> cases[] = {
+        {{"org.a11y.atspi.EditableText", "InsertText", "isi", {0, "x", 1}}, button, "UnknownMethod"},
+        {{"org.a11y.atspi.Text", "GetRangeExtents", "iiu", {0, 1, 0U}}, button, "UnknownMethod"},
+        {{"org.a11y.atspi.Value", "SetCurrentValue", "d", {1.0}}, box, "UnknownMethod"},
+        {{"org.a11y.atspi.Accessible", "GetName", "", {}}, box, "UnknownMethod"},
+        {{"org.a11y.atspi.Text", "GetCharacterExtents", "iu", {0, 3U}}, box, "InvalidArgs"},
+        {{"org.a11y.atspi.Text", "GetTextAtOffset", "iu", {0, 7U}}, box, "InvalidArgs"},
+        {{properties, "Get", "s", {"org.a11y.atspi.Accessible"}}, box, "InvalidArgs"},
+        {{properties, "GetAll", "s", {"org.a11y.atspi.Accessible"}}, box, "UnknownMethod"},
+        {{properties, "Get", "ss", {"org.a11y.atspi.Text", "RangeExtents"}}, box, "UnknownProperty"},
+        {{properties, "Get", "ss", {"org.a11y.atspi.Text", "CharacterCount"}}, button, "UnknownProperty"},
+        {{properties, "Set", "ssv", {"org.a11y.atspi.EditableText", "TextContents", value("x")}},
+         box,
+         "UnknownProperty"},
+        {{properties, "Set", "ssv", {"org.a11y.atspi.Text", "CaretOffset", value(2)}}, box, "PropertyReadOnly"},
+        {{properties, "Set", "ssv", {"org.a11y.atspi.Application", "Id", value("x")}}, box, "InvalidArgs"},
+        {{properties, "Get", "ss", {"org.a11y.atspi.Accessible", "Name"}}, box, ""},
+        {{properties, "Set", "ssv", {"org.a11y.atspi.Application", "Id", value(5)}}, box, ""},
+    };
+    for (const auto& [call, target, error] : cases)
+        EXPECT_EQ(checkAtSpiCall(call, target).error.section('.', -1), error)
+            << call.interface.toStdString() << "." << call.member.toStdString() << "(" << call.signature.toStdString()
+            << ")";
 }
 #endif
 

@@ -7,16 +7,7 @@
 #include <QVariant>
 
 #include <algorithm>
-
-#ifdef FRONDIVIA_HAVE_QTDBUS
-#include <QDBusMessage>
-
-QT_BEGIN_NAMESPACE
-// Qt D-Bus calls these hooks on the main thread with each incoming method call,
-// before the call is dispatched.
-extern Q_DBUS_EXPORT void qDBusAddSpyHook(void (*)(const QDBusMessage&));
-QT_END_NAMESPACE
-#endif
+#include <utility>
 
 namespace {
 
@@ -61,19 +52,21 @@ public:
         return state;
     }
 
-    // Reading.
+    // Reading. AT-SPI counts places in characters, QString in UTF-16 units: a
+    // character outside the Basic Multilingual Plane is two units, and no place
+    // given here ever falls between them.
 
-    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    int characterCount() const override { return charactersBefore(edit()->text(), edit()->text().size()); }
 
     QString text(int startOffset, int endOffset) const override
     {
-        const auto [start, end] = range(startOffset, endOffset);
+        const auto [start, end] = units(range(startOffset, endOffset));
         return edit()->text().mid(start, end - start);
     }
 
-    int cursorPosition() const override { return edit()->cursorPosition(); }
+    int cursorPosition() const override { return charactersBefore(edit()->text(), edit()->cursorPosition()); }
 
-    void setCursorPosition(int position) override { edit()->setCursorPosition(place(position)); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(unitsBefore(place(position))); }
 
     int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
 
@@ -82,8 +75,9 @@ public:
         *startOffset = *endOffset = 0;
         if (selectionIndex != 0 || !edit()->hasSelectedText())
             return;
-        *startOffset = edit()->selectionStart();
-        *endOffset = edit()->selectionEnd();
+        const QString text = edit()->text();
+        *startOffset = charactersBefore(text, edit()->selectionStart());
+        *endOffset = charactersBefore(text, edit()->selectionEnd());
     }
 
     void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
@@ -98,21 +92,23 @@ public:
     {
         if (selectionIndex != 0)
             return;
-        const auto [start, end] = range(startOffset, endOffset);
+        const auto [start, end] = units(range(startOffset, endOffset));
         edit()->setSelection(start, end - start);
     }
 
     QRect characterRect(int offset) const override
     {
         const QString text = edit()->text();
-        if (offset < 0 || offset >= text.size())
+        if (offset < 0 || offset >= characterCount())
             return {};
+        const int start = unitsBefore(offset);
+        const int length = unitsBefore(offset + 1) - start;
         // The caret's place tells where the text begins, however it is scrolled.
         const QFontMetrics metrics(edit()->font());
         const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const int origin = caret.center().x() - metrics.horizontalAdvance(text.left(edit()->cursorPosition()));
-        const QRect rect(origin + metrics.horizontalAdvance(text.left(offset)), caret.top(),
-                         std::max(1, metrics.horizontalAdvance(text.mid(offset, 1))), caret.height());
+        const QRect rect(origin + metrics.horizontalAdvance(text.left(start)), caret.top(),
+                         std::max(1, metrics.horizontalAdvance(text.mid(start, length))), caret.height());
         return QRect(edit()->mapToGlobal(rect.topLeft()), rect.size());
     }
 
@@ -121,12 +117,12 @@ public:
         const QPoint local = edit()->mapFromGlobal(point);
         if (!edit()->rect().contains(local))
             return -1;
-        return edit()->cursorPositionAt(local);
+        return charactersBefore(edit()->text(), edit()->cursorPositionAt(local));
     }
 
     void scrollToSubstring(int startIndex, int endIndex) override
     {
-        const auto [start, end] = range(startIndex, endIndex);
+        const auto [start, end] = units(range(startIndex, endIndex));
         edit()->setCursorPosition(end);
         edit()->setCursorPosition(start);
     }
@@ -140,6 +136,25 @@ public:
         return {};
     }
 
+    // Words, sentences and lines as Qt finds them in the text, at places in characters.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override
+    {
+        return inCharacters(&QAccessibleTextInterface::textBeforeOffset, offset, type, startOffset, endOffset);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override
+    {
+        return inCharacters(&QAccessibleTextInterface::textAfterOffset, offset, type, startOffset, endOffset);
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override
+    {
+        return inCharacters(&QAccessibleTextInterface::textAtOffset, offset, type, startOffset, endOffset);
+    }
+
     // Editing: as the player would, by selecting and typing over, so that the
     // box's rules apply and the edit can be undone.
 
@@ -147,13 +162,13 @@ public:
     {
         if (!editable())
             return;
-        edit()->setCursorPosition(place(offset));
+        edit()->setCursorPosition(unitsBefore(place(offset)));
         edit()->insertAdmitted(text);
     }
 
     void deleteText(int startOffset, int endOffset) override
     {
-        const auto [start, end] = range(startOffset, endOffset);
+        const auto [start, end] = units(range(startOffset, endOffset));
         if (!editable() || end <= start)
             return;
         edit()->setSelection(start, end - start);
@@ -164,7 +179,7 @@ public:
     {
         if (!editable())
             return;
-        const auto [start, end] = range(startOffset, endOffset);
+        const auto [start, end] = units(range(startOffset, endOffset));
         if (end > start)
             edit()->setSelection(start, end - start);
         else
@@ -177,7 +192,7 @@ private:
 
     bool editable() const { return edit()->isEnabled() && !edit()->isReadOnly(); }
 
-    // An offset brought inside the text.
+    // A place brought inside the text.
     int place(int offset) const { return std::clamp(offset, 0, characterCount()); }
 
     // A range brought inside the text; a negative end is the end of the text,
@@ -188,6 +203,73 @@ private:
         const int end = endOffset < 0 ? characterCount() : place(endOffset);
         return {start, std::max(start, end)};
     }
+
+    // Where the given number of characters of the box's text ends, in UTF-16 units.
+    int unitsBefore(int characters) const
+    {
+        const QString text = edit()->text();
+        qsizetype units = 0;
+        for (int i = 0; i < characters && units < text.size(); ++i)
+            units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+        return static_cast<int>(units);
+    }
+
+    std::pair<int, int> units(std::pair<int, int> characters) const
+    {
+        return {unitsBefore(characters.first), unitsBefore(characters.second)};
+    }
+
+    // How many characters the first `units` UTF-16 units of text hold.
+    static int charactersBefore(const QString& text, qsizetype units)
+    {
+        const auto end = text.begin() + std::clamp<qsizetype>(units, 0, text.size());
+        return static_cast<int>(std::count_if(text.begin(), end, [](QChar c) { return !c.isLowSurrogate(); }));
+    }
+
+    // Runs Qt's own finding of words, sentences and lines on the box's text in
+    // UTF-16 units, and gives its places in characters.
+    using Finder = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    QString inCharacters(Finder find, int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const
+    {
+        const QString text = edit()->text();
+        const UnitText units(text);
+        const QString found = (units.*find)(offset < 0 ? offset : unitsBefore(offset), type, startOffset, endOffset);
+        if (*startOffset >= 0)
+            *startOffset = charactersBefore(text, *startOffset);
+        if (*endOffset >= 0)
+            *endOffset = charactersBefore(text, *endOffset);
+        return found;
+    }
+
+    // A fixed text read in UTF-16 units, for Qt's finders of words and lines.
+    class UnitText : public QAccessibleTextInterface {
+    public:
+        explicit UnitText(QString text) : text_(std::move(text)) {}
+        void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+        int selectionCount() const override { return 0; }
+        void addSelection(int, int) override {}
+        void removeSelection(int) override {}
+        void setSelection(int, int, int) override {}
+        int cursorPosition() const override { return 0; }
+        void setCursorPosition(int) override {}
+        QString text(int startOffset, int endOffset) const override
+        {
+            return text_.mid(startOffset, endOffset - startOffset);
+        }
+        int characterCount() const override { return static_cast<int>(text_.size()); }
+        QRect characterRect(int) const override { return {}; }
+        int offsetAtPoint(const QPoint&) const override { return -1; }
+        void scrollToSubstring(int, int) override {}
+        QString attributes(int, int* startOffset, int* endOffset) const override
+        {
+            *startOffset = *endOffset = 0;
+            return {};
+        }
+
+    private:
+        QString text_;
+    };
 };
 
 QAccessibleInterface* accessibleEdit(const QString&, QObject* object)
@@ -203,34 +285,7 @@ void installAccessibleEdits()
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleEdit);
-#ifdef FRONDIVIA_HAVE_QTDBUS
-        qDBusAddSpyHook(boundAssistiveInsertion);
-#endif
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-void boundAssistiveInsertion(const QDBusMessage& message)
-{
-#ifdef FRONDIVIA_HAVE_QTDBUS
-    if (message.type() != QDBusMessage::MethodCallMessage ||
-        message.interface() != QLatin1String("org.a11y.atspi.EditableText") ||
-        message.member() != QLatin1String("InsertText"))
-        return;
-    QList<QVariant> arguments = message.arguments();
-    if (arguments.size() != 3 || arguments.at(1).typeId() != QMetaType::QString ||
-        arguments.at(2).typeId() != QMetaType::Int)
-        return;
-    const auto textLength = arguments.at(1).toString().size();
-    const int length = arguments.at(2).toInt();
-    const int bounded = static_cast<int>(std::clamp<qsizetype>(length, 0, textLength));
-    if (bounded == length)
-        return;
-    arguments[2] = bounded;
-    // The message is shared with the dispatch that follows: this changes what the bridge reads.
-    const_cast<QDBusMessage&>(message).setArguments(arguments);
-#else
-    Q_UNUSED(message);
-#endif
 }

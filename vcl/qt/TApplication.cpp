@@ -1,11 +1,14 @@
 #include "TApplication.h"
 
+#include "AtSpiGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QResource>
 #include <QStringList>
 
@@ -80,11 +83,35 @@ private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type == QtFatalMsg) {
-            std::fprintf(stderr, "%s: needs a graphical desktop (X11 or Wayland) to show its window, and found none\n",
-                         current_->programName_.c_str());
+            const QString missing = current_->missingPlugin();
+            if (!missing.isEmpty()) {
+                // A platform asked for by name (QT_QPA_PLATFORM) that is not installed at all.
+                const QString available =
+                    QRegularExpression(QStringLiteral("Available platform plugins are: ([^\\n]*)\\."))
+                        .match(message)
+                        .captured(1);
+                std::fprintf(stderr,
+                             "%s: there is no Qt platform plugin named \"%s\" (QT_QPA_PLATFORM asks for it)%s%s\n",
+                             current_->programName_.c_str(), qUtf8Printable(missing),
+                             available.isEmpty() ? "" : "; installed: ", qUtf8Printable(available));
+            } else {
+                std::fprintf(stderr,
+                             "%s: needs a graphical desktop (X11 or Wayland) to show its window, and found none\n",
+                             current_->programName_.c_str());
+            }
             std::_Exit(1);
         }
         current_->held_.push_back({type, context.file, context.line, context.function, context.category, message});
+    }
+
+    // The platform plugin Qt was asked for and did not find among those installed.
+    QString missingPlugin() const
+    {
+        static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+        for (const Note& note : held_)
+            if (const auto match = notFound.match(note.message); match.hasMatch())
+                return match.captured(1);
+        return {};
     }
 
     static inline DisplaySearch* current_ = nullptr;
@@ -108,6 +135,7 @@ TApplication::TApplication(const char* programName) : argv_{const_cast<char*>(pr
         const DisplaySearch search(baseName(programName).c_str());
         qt_ = std::make_unique<QApplication>(argc_, argv_);
     }
+    installAtSpiGuard(); // before any call from the accessibility bus
     Application = this;
 }
 

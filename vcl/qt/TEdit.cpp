@@ -152,6 +152,10 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
 void TEdit::insertAdmitted(const QString& offered)
 {
     const QString piece = admittedPiece(offered, selectedText());
+    // Offered text the box refuses whole changes nothing, not even the selection
+    // it would have replaced; offering nothing deletes the selection.
+    if (piece.isEmpty() && !offered.isEmpty())
+        return;
     if (!piece.isEmpty() || hasSelectedText())
         insert(piece);
 }

@@ -34,6 +34,7 @@ public:
 
     // Puts offered in place of the selection, or at the cursor, as typing does:
     // only what the box admits of it goes in, as one edit that can be undone.
+    // What it refuses whole changes nothing, as a refused key.
     void insertAdmitted(const QString& offered);
 
 protected:
