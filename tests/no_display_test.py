@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 """Started where there is no graphical desktop to show its window on, the
-program says so in one line on standard error and exits with 1.
+program says so in one line on standard error and exits with 1. Asked for a
+Qt platform plugin that does not exist, on a working X display, it says that
+instead, also in one line, and exits with 1.
 
 Usage: no_display_test.py PATH-TO-FRONDIVIA
 """
 
+import contextlib
 import os
+import select
 import subprocess
 import sys
 import tempfile
@@ -21,25 +25,60 @@ def free_display_number():
     raise RuntimeError("every X display number from 90 on seems taken")
 
 
+@contextlib.contextmanager
+def x_server():
+    """A working X display (Xvfb) for as long as the block runs; None without Xvfb."""
+    read_end, write_end = os.pipe()
+    try:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                pass_fds=(write_end,))
+    except FileNotFoundError:
+        os.close(read_end)
+        os.close(write_end)
+        yield None
+        return
+    os.close(write_end)
+    try:
+        announced = b""
+        while not announced.endswith(b"\n") and select.select([read_end], [], [], TIMEOUT)[0]:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            announced += chunk
+        yield f":{announced.decode().strip()}" if announced.strip() else None
+    finally:
+        os.close(read_end)
+        xvfb.terminate()
+        xvfb.wait()
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
     display = f":{free_display_number()}"
+    desktop = "graphical desktop"
     cases = [
-        ("no display of any kind", {}),
-        ("an X display with no server", {"DISPLAY": display}),
-        ("X asked for, no display", {"QT_QPA_PLATFORM": "xcb"}),
-        ("Wayland asked for, its socket missing", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-gone"}),
-        ("only a Wayland socket that is not there", {"WAYLAND_DISPLAY": "wayland-gone"}),
+        ("no display of any kind", {}, desktop),
+        ("an X display with no server", {"DISPLAY": display}, desktop),
+        ("X asked for, no display", {"QT_QPA_PLATFORM": "xcb"}, desktop),
+        ("Wayland asked for, its socket missing", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-gone"},
+         desktop),
+        ("only a Wayland socket that is not there", {"WAYLAND_DISPLAY": "wayland-gone"}, desktop),
     ]
     failures = []
-    with tempfile.TemporaryDirectory(prefix="no-display-") as runtime:
+    with tempfile.TemporaryDirectory(prefix="no-display-") as runtime, x_server() as working:
+        if working:
+            cases.append(("a platform plugin that does not exist, on a working display",
+                          {"QT_QPA_PLATFORM": "bogus", "DISPLAY": working}, 'no Qt platform plugin named "bogus"'))
+        else:
+            failures.append("Xvfb (Debian package xvfb) is needed for the case of a working display")
         os.chmod(runtime, 0o700)
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
                 "LANG": "C.UTF-8"}
-        for name, extra in cases:
+        for name, extra, said in cases:
             try:
                 done = subprocess.run([program], env={**base, **extra}, stdin=subprocess.DEVNULL,
                                       capture_output=True, text=True, timeout=TIMEOUT)
@@ -50,8 +89,8 @@ def main():
             wrong = []
             if done.returncode != 1:
                 wrong.append(f"exit code {done.returncode}, expected 1")
-            if len(lines) != 1 or "graphical desktop" not in lines[0]:
-                wrong.append("standard error should be one line saying it needs a graphical desktop")
+            if len(lines) != 1 or said not in lines[0]:
+                wrong.append(f"standard error should be one line saying {said!r}")
             if done.stdout:
                 wrong.append("it printed on standard output")
             if wrong:

@@ -12,6 +12,7 @@
 #include <QResource>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,14 +105,19 @@ private:
         current_->held_.push_back({type, context.file, context.line, context.function, context.category, message});
     }
 
-    // The platform plugin Qt was asked for and did not find among those installed.
+    // The platform plugins QT_QPA_PLATFORM asks for, when none of them is
+    // installed at all (rather than installed and finding no display).
     QString missingPlugin() const
     {
         static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+        QStringList missing;
         for (const Note& note : held_)
             if (const auto match = notFound.match(note.message); match.hasMatch())
-                return match.captured(1);
-        return {};
+                missing << match.captured(1);
+        const QStringList asked = qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const bool none = !asked.isEmpty() && std::all_of(asked.begin(), asked.end(),
+                                                          [&](const QString& name) { return missing.contains(name); });
+        return none ? asked.join(QLatin1String("\", \"")) : QString();
     }
 
     static inline DisplaySearch* current_ = nullptr;
