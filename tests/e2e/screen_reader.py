@@ -62,6 +62,38 @@ def scenario_boxes_take_only_what_they_admit(desktop, binary, findings):
         screen.press("check", game([""] * 14))
 
 
+# AT-SPI counts places in characters: a character outside the Basic Multilingual
+# Plane is one, and no call cuts it in two. Each call starts from the text given.
+SMILE = "\U0001F600"
+WHOLE_CHARACTERS = [
+    ("", f"insertText(0, {SMILE!r}, 1)", lambda e: e.insertText(0, SMILE, 1), SMILE),
+    (SMILE, "insertText(1, 'a', 1)", lambda e: e.insertText(1, "a", 1), SMILE + "A"),
+    (SMILE + "B", "deleteText(1, 2)", lambda e: e.deleteText(1, 2), SMILE),
+    (SMILE + "B", "deleteText(0, 1)", lambda e: e.deleteText(0, 1), "B"),
+    ("B" + SMILE, "insertText(0, 'gufo' + smile + 'x', 5)",
+     lambda e: e.insertText(0, "gufo" + SMILE + "x", 5), "GUFO" + SMILE + "B" + SMILE),
+]
+
+
+def scenario_characters_outside_the_basic_plane_stay_whole(desktop, binary, findings):
+    """Places and lengths count characters, not UTF-16 units: an emoji is never cut into '?'."""
+    with Program(desktop, binary, findings) as program:
+        screen = open_window(program)
+        box = screen.boxes[1]
+        editable = box.queryEditableText()
+        for before, call, edit, expected in WHOLE_CHARACTERS:
+            editable.setTextContents(before)
+            wait_for(f"Casella 2 to hold {before!r}", lambda: (screen.text(box) == before, repr(screen.text(box))))
+            edit(editable)
+            wait_for(f"after {call} on {before!r}, Casella 2 should hold {expected!r}",
+                     lambda: (screen.text(box) == expected, repr(screen.text(box))))
+        text = box.queryText()
+        seen = (text.characterCount, text.getText(4, 5), text.getText(5, -1))
+        if seen != (7, SMILE, "B" + SMILE):
+            raise Failure(f"over AT-SPI Casella 2 holding {screen.text(box)!r} reads {seen}: "
+                          f"expected 7 characters, {SMILE!r} at 4, {'B' + SMILE!r} from 5")
+
+
 def scenario_boxes_read_like_text(desktop, binary, findings):
     """A screen reader reads a box's text, caret and words as the player typed them."""
     with Program(desktop, binary, findings) as program:
@@ -98,8 +130,8 @@ def scenario_every_score_is_announced(desktop, binary, findings):
                                         score, score_after)
 
 
-SCENARIOS = [scenario_boxes_take_only_what_they_admit, scenario_boxes_read_like_text,
-             scenario_every_score_is_announced]
+SCENARIOS = [scenario_boxes_take_only_what_they_admit, scenario_characters_outside_the_basic_plane_stay_whole,
+             scenario_boxes_read_like_text, scenario_every_score_is_announced]
 
 
 if __name__ == "__main__":
