@@ -104,22 +104,21 @@ static_assert(std::all_of(std::begin(methods), std::end(methods), [](const Metho
     return method.signature.size() <= method.arguments.size();
 }));
 
-const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
-const QString unknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
-const QString unknownProperty = QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty");
-const QString propertyReadOnly = QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly");
+constexpr QLatin1String invalidArgs("org.freedesktop.DBus.Error.InvalidArgs");
+constexpr QLatin1String unknownMethod("org.freedesktop.DBus.Error.UnknownMethod");
+constexpr QLatin1String unknownProperty("org.freedesktop.DBus.Error.UnknownProperty");
+constexpr QLatin1String propertyReadOnly("org.freedesktop.DBus.Error.PropertyReadOnly");
 
-QString fullName(std::string_view interface)
+QLatin1String latin1(std::string_view text)
 {
-    const QString name = QString::fromLatin1(interface.data(), static_cast<qsizetype>(interface.size()));
-    if (name == QLatin1String("Introspectable"))
-        return QStringLiteral("org.freedesktop.DBus.Introspectable");
-    return QStringLiteral("org.a11y.atspi.") + name;
+    return QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool named(std::string_view name, const QString& given)
+// Whether given is the full name of the table's interface.
+bool isInterface(std::string_view interface, const QString& given)
 {
-    return given == QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
+    const QLatin1String prefix(interface == "Introspectable" ? "org.freedesktop.DBus." : "org.a11y.atspi.");
+    return given.startsWith(prefix) && QStringView(given).mid(prefix.size()) == latin1(interface);
 }
 
 // Whether the part has what the interface works on.
@@ -165,7 +164,7 @@ AtSpiVerdict checkProperty(const AtSpiCall& call, const AtSpiTarget& target)
     const QString interface = verdict.arguments.at(0).toString();
     const QString name = verdict.arguments.at(1).toString();
     const auto* property = std::find_if(std::begin(properties), std::end(properties), [&](const Property& p) {
-        return fullName(p.interface) == interface && named(p.name, name);
+        return isInterface(p.interface, interface) && latin1(p.name) == name;
     });
     if (property == std::end(properties) || !serves(interface, target))
         return refuse(unknownProperty, QStringLiteral("%1.%2 is not served").arg(interface, name));
@@ -174,8 +173,9 @@ AtSpiVerdict checkProperty(const AtSpiCall& call, const AtSpiTarget& target)
             return refuse(propertyReadOnly, QStringLiteral("%1.%2 is read-only").arg(interface, name));
         const QVariant value = qvariant_cast<QDBusVariant>(verdict.arguments.at(2)).variant();
         if (property->signature != "i" || value.typeId() != QMetaType::Int)
-            return refuse(invalidArgs, QStringLiteral("%1.%2 takes a value of type %3")
-                                           .arg(interface, name, QLatin1String(property->signature.data())));
+            return refuse(
+                invalidArgs,
+                QStringLiteral("%1.%2 takes a value of type %3").arg(interface, name, latin1(property->signature)));
     }
     return verdict;
 }
@@ -194,11 +194,11 @@ AtSpiVerdict checkAtSpiCall(const AtSpiCall& call, const AtSpiTarget& target)
         return verdict;
     };
     const auto* method = std::find_if(std::begin(methods), std::end(methods), [&](const Method& m) {
-        return fullName(m.interface) == call.interface && named(m.member, call.member);
+        return isInterface(m.interface, call.interface) && latin1(m.member) == call.member;
     });
     if (method == std::end(methods) || !serves(call.interface, target))
         return refuse(unknownMethod, QStringLiteral("%1.%2 is not served here").arg(call.interface, call.member));
-    const QString signature = QString::fromLatin1(method->signature.data(), qsizetype(method->signature.size()));
+    const QString signature = latin1(method->signature);
     if (call.signature != signature)
         return refuse(invalidArgs,
                       QStringLiteral("%1 takes (%2), not (%3)").arg(call.member, signature, call.signature));
