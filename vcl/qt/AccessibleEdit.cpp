@@ -234,7 +234,7 @@ private:
     {
         const QString text = edit()->text();
         const UnitText units(text);
-        const QString found = (units.*find)(offset < 0 ? offset : unitsBefore(offset), type, startOffset, endOffset);
+        QString found = (units.*find)(offset < 0 ? offset : unitsBefore(offset), type, startOffset, endOffset);
         if (*startOffset >= 0)
             *startOffset = charactersBefore(text, *startOffset);
         if (*endOffset >= 0)
