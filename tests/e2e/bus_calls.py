@@ -24,7 +24,7 @@ import sys
 import time
 import unicodedata
 
-from harness import Failure, Program, open_window
+from harness import LABELS, Failure, Program, caption, open_window
 
 SCREEN_SIZE = (1280, 800)
 
@@ -85,13 +85,13 @@ def wrong_shapes(signature, values):
 
 def calls_of_table(methods, properties):
     """Every call to send: (target kinds, interface, member, signature, values, wrongly shaped)."""
-    targets = {"org.a11y.atspi.Accessible": ["box", "button", "window", "root"],
+    targets = {"org.a11y.atspi.Accessible": ["box", "button", "label", "window", "root"],
                "org.freedesktop.DBus.Introspectable": ["box", "root"],
                "org.a11y.atspi.Application": ["root"],
-               "org.a11y.atspi.Component": ["box", "button"],
+               "org.a11y.atspi.Component": ["box", "button", "label"],
                "org.a11y.atspi.Action": ["box", "button"],
-               "org.a11y.atspi.Text": ["box", "button"],
-               "org.a11y.atspi.EditableText": ["box", "button"]}
+               "org.a11y.atspi.Text": ["box", "button", "label"],
+               "org.a11y.atspi.EditableText": ["box", "button", "label"]}
     calls = []
     for interface, member, signature, kinds in methods:
         fitting = [FITTING[kind] for kind in kinds]
@@ -111,7 +111,7 @@ def calls_of_table(methods, properties):
                 calls.append((target, PROPERTIES_INTERFACE, "Set", "ssv", [interface, name, ("i", 1)], True))
             calls.append((target, PROPERTIES_INTERFACE, "GetAll", "s", [interface], True))
     # Names that Qt's bridge would make into methods of its own, and methods it does not serve.
-    for target in ("box", "button"):
+    for target in ("box", "button", "label"):
         for interface, name, value in (("org.a11y.atspi.EditableText", "TextContents", ("s", "x")),
                                        ("org.a11y.atspi.Text", "Selection", ("i", 1)),
                                        ("org.a11y.atspi.Text", "CaretOffset", ("i", 1)),
@@ -155,7 +155,9 @@ class Bus:
         self.program = screen.program
         self.name = self._name_of(screen.program.process.pid)
         self.paths = {"box": screen.boxes[0].path, "button": screen.buttons["author"].path,
-                      "window": screen.window.path, "root": "/org/a11y/atspi/accessible/root"}
+                      "label": screen.labels["score"].path, "window": screen.window.path,
+                      "root": "/org/a11y/atspi/accessible/root"}
+        self.labels = {role: label.path for role, label in screen.labels.items()}
         self.boxes = [box.path for box in screen.boxes]
 
     def _name_of(self, pid):
@@ -203,6 +205,11 @@ class Bus:
         return self.connection.call_sync(self.name, path, "org.a11y.atspi.Text", "GetText",
                                          self.GLib.Variant("(ii)", (0, -1)), None, self.Gio.DBusCallFlags.NONE,
                                          int(ANSWER * 1000), None).unpack()[0]
+
+    def name_of(self, path):
+        return self.connection.call_sync(self.name, path, PROPERTIES_INTERFACE, "Get",
+                                         self.GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), None,
+                                         self.Gio.DBusCallFlags.NONE, int(ANSWER * 1000), None).unpack()[0]
 
     def set_text(self, path, text):
         self.connection.call_sync(self.name, path, "org.a11y.atspi.EditableText", "SetTextContents",
@@ -257,6 +264,9 @@ def send(desktop, binary, findings, calls, max_runs):
                 others = [bus.text(path) for path in bus.boxes[1:]]
                 if any(others):
                     failures.append(f"boxes 2 to 14 hold {others} after the calls, none made on them")
+                labels = {role: bus.name_of(path) for role, path in bus.labels.items()}
+                if labels != {"score": "0", "total": caption(LABELS["total"]), "author": ""}:
+                    failures.append(f"after the calls the labels read {labels}")
     print(f"  {done} of {len(calls)} calls sent to {runs} run(s) of the program, {refused} refused with an error; "
           f"slowest answer {slowest[0] * 1000:.0f} ms, to {slowest[1]}")
     if done < len(calls):
