@@ -2,6 +2,7 @@
 
 #include "AccessibleEdit.h"
 #include "Graphics.h"
+#include "Utf16.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,24 +26,20 @@ public:
     State validate(QString& input, int& pos) const override
     {
         if (input != edit_.held_) {
-            const AdmittedEdit admitted = admitEdit(fromQString(edit_.held_), fromQString(input), edit_.rules_);
+            // Qt holds UTF-16, where a lone surrogate can hide: the core's conversion keeps it for the rule to drop.
+            const Utf16Text offered = fromUtf16(
+                std::u16string_view(reinterpret_cast<const char16_t*>(input.utf16()), std::size_t(input.size())),
+                std::size_t(std::max(0, pos)));
+            const AdmittedEdit admitted =
+                admitEdit(fromQString(edit_.held_), offered.text, edit_.rules_, offered.position);
             input = toQString(admitted.text);
-            pos = utf16Offset(input, admitted.cursor);
+            pos = static_cast<int>(utf16Length(admitted.text, admitted.cursor));
             edit_.held_ = input;
         }
         return Acceptable;
     }
 
 private:
-    // Where the given number of characters ends, in UTF-16 code units.
-    static int utf16Offset(const QString& text, std::size_t characters)
-    {
-        qsizetype offset = 0;
-        for (std::size_t i = 0; i < characters && offset < text.size(); ++i)
-            offset += text.at(offset).isHighSurrogate() && offset + 1 < text.size() ? 2 : 1;
-        return static_cast<int>(offset);
-    }
-
     TEdit& edit_;
 };
 
@@ -172,7 +169,8 @@ QString TEdit::admittedPiece(const QString& offered, const QString& replaced) co
             return {};
         rules.maxLength -= static_cast<int>(kept);
     }
-    return toQString(admitText(fromQString(offered), rules));
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(offered.utf16()), std::size_t(offered.size()));
+    return toQString(admitText(fromUtf16(units).text, rules));
 }
 
 void TEdit::setCharCase(TEditCharCase charCase)
