@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <climits>
@@ -35,11 +36,15 @@ struct ChannelCase {
     friend void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// One key press per character, as a keyboard or its layout would send it.
+// One key press per character as a reader sees it (a flag is one), as a
+// keyboard, its layout or an emoji picker would send it.
 void typeKeys(TEdit& box, const QString& text)
 {
-    for (const char32_t c : text.toUcs4()) {
-        const QString typed = QString::fromUcs4(&c, 1);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = clusters.toNextBoundary(); end > start;
+         start = end, end = clusters.toNextBoundary()) {
+        const QString typed = text.mid(start, end - start);
+        const QChar c = typed.at(0);
         const int key = c == '\t' ? Qt::Key_Tab : (c == '\r' || c == '\n') ? Qt::Key_Return : Qt::Key_unknown;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(&box, &press);
@@ -129,6 +134,10 @@ const InputCase inputs[] = {
     {"DigitsAndPunctuation", "1-2 ok!", "1-2 OK!"},
     {"CharacterOutsideTheBasicPlaneCountsOnce", "aaaaaaaaa\U0001F989", "AAAAAAAAA\U0001F989"},
     {"CharacterOutsideTheBasicPlanePastTheLimit", "aaaaaaaaaa\U0001F989", "AAAAAAAAAA"},
+    // A character as a reader sees it goes in whole or not at all.
+    {"FlagPastTheLimitRefusedWhole", "aaaaaaaaa\U0001F1EE\U0001F1F9", "AAAAAAAAA"},
+    {"FlagWithinTheLimit", "aaaaaaaa\U0001F1EE\U0001F1F9", "AAAAAAAA\U0001F1EE\U0001F1F9"},
+    {"AccentPastTheLimitRefusedWithItsLetter", "aaaaaaaaae\u0301", "AAAAAAAAA"},
     // What the box shows is what it holds: characters nobody sees never get in.
     {"ZeroWidthSpace", "gu\u200Bfo", "GUFO"},
     {"SoftHyphen", "bac\u00ADche", "BACCHE"},
