@@ -21,7 +21,7 @@ struct EditCase {
     std::string after; // what the edit would make of the text
     BoxRules rules;
     std::string held;
-    std::size_t cursor; // in characters
+    std::size_t cursor;                      // in characters
     std::size_t afterCursor = unknownCursor; // where the edit left the cursor, if known
     friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -38,68 +38,65 @@ TEST_P(Admit, KeepsWhatTheBoxAdmitsAndLeavesTheRestAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, Admit,
-    ::testing::Values(EditCase{"LowerCaseTypedAtTheEnd", "GUF", "GUFo", Capitals10, "GUFO", 4},
-                      EditCase{"LowerCaseTypedMidText", "GFO", "GuFO", Capitals10, "GUFO", 2},
-                      EditCase{"AccentsKeptAndCapitalised", "", "perché", Capitals10, "PERCHÉ", 6},
-                      EditCase{"SharpSBecomesTwoCapitals", "", "straße", Capitals10, "STRASSE", 7},
-                      // A capital that would pass the limit is refused; nothing typed before is lost.
-                      EditCase{"SharpSBeforeNineLettersRefused", "ABCDEFGHI", "ßABCDEFGHI", Capitals10, "ABCDEFGHI", 0},
-                      EditCase{"SharpSAfterNineLettersRefused", "ABCDEFGHI", "ABCDEFGHIß", Capitals10, "ABCDEFGHI", 9},
-                      EditCase{"EleventhCharacterRefused", "PORCOSPINO", "PORCOSPINOx", Capitals10, "PORCOSPINO", 10},
-                      EditCase{"PasteCutWhereItStopsFitting", "GU", "GUfoabcdefghij", Capitals10, "GUFOABCDEF", 10},
-                      EditCase{"PasteIntoTheMiddleKeepsTheTail", "AB", "AxyzB", Capitals10, "AXYZB", 4},
-                      EditCase{"DeletionPassesUntouched", "GUFO", "GFO", Capitals10, "GFO", 1},
-                      // Characters nobody can see never enter: what the box shows is what is checked.
-                      EditCase{"ZeroWidthSpace", "", "gu\u200Bfo", Capitals10, "GUFO", 4},
-                      EditCase{"SoftHyphen", "", "bac\u00ADche", Capitals10, "BACCHE", 6},
-                      // A direction override on purpose: the box must drop it.
-                      // NOLINTNEXTLINE(misc-misleading-bidirectional)
-                      EditCase{"RightToLeftOverride", "", "\u202Eenoicorp", Capitals10, "ENOICORP", 8},
-                      EditCase{"ByteOrderMarkAndJoiners", "", "\uFEFFg\u200Du\u200Cf\u2060o", Capitals10, "GUFO", 4},
-                      EditCase{"DirectionMarks", "", "\u200Egufo\u200F", Capitals10, "GUFO", 4},
-                      EditCase{"VariationSelector", "", "gufo\uFE0F", Capitals10, "GUFO", 4},
-                      EditCase{"TabsAndLineBreaks", "", "gu\tfo\r\n\u2028", Capitals10, "GUFO", 4},
-                      EditCase{"SpacesAreSeenAndKept", "", " gufo ", Capitals10, " GUFO ", 6},
-                      EditCase{"InvisiblesDoNotUseUpTheLimit", "",
-                               "a\u200Bb\u200Bc\u200Bd\u200Be\u200Bf\u200Bg\u200Bh\u200Bi\u200Bj", Capitals10,
-                               "ABCDEFGHIJ", 10},
-                      EditCase{"CharacterOutsideTheBasicPlaneCountsOnce", "", "aaaaaaaaa\U0001F989", Capitals10,
-                               "AAAAAAAAA\U0001F989", 10},
-                      EditCase{"MalformedBytesShowAsReplacement", "", "g\xFFu", Capitals10, "G\uFFFDU", 3},
-                      // A character as a reader sees it goes in whole or not at all.
-                      EditCase{"FlagAfterNineLettersRefusedWhole", "ABCDEFGHI", "ABCDEFGHI\U0001F1EE\U0001F1F9",
-                               Capitals10, "ABCDEFGHI", 9},
-                      EditCase{"FlagAfterEightLettersKept", "ABCDEFGH", "ABCDEFGH\U0001F1EE\U0001F1F9", Capitals10,
-                               "ABCDEFGH\U0001F1EE\U0001F1F9", 10},
-                      EditCase{"FlagCompletedByItsSecondHalf", "ABCDEFGH\U0001F1EE", "ABCDEFGH\U0001F1EE\U0001F1F9",
-                               Capitals10, "ABCDEFGH\U0001F1EE\U0001F1F9", 10},
-                      EditCase{"PasteStopsBeforeAFlagThatDoesNotFit", "GU", "GUabcdefg\U0001F1EE\U0001F1F9xyz",
-                               Capitals10, "GUABCDEFG", 9},
-                      EditCase{"CombiningAccentAtTheLimit", "ABCDEFGHI", "ABCDEFGHIe\u0301", Capitals10, "ABCDEFGHI",
-                               9},
-                      EditCase{"CombiningAccentTypedAfterItsLetter", "ABCDE", "ABCDE\u0301", Capitals10,
-                               "ABCDE\u0301", 6},
-                      EditCase{"SkinToneAtTheLimit", "ABCDEFGHI", "ABCDEFGHI\U0001F44D\U0001F3FD", Capitals10,
-                               "ABCDEFGHI", 9},
-                      EditCase{"HangulJamoSyllableAtTheLimit", "ABCDEFGH", "ABCDEFGH\u1100\u1161\u11A8", Capitals10,
-                               "ABCDEFGH", 8},
-                      // The joiner is dropped: what is left are whole emoji, each counted on its own.
-                      EditCase{"JoinedEmojiTooLongRefusedWhole", "ABCDEFGHI", "ABCDEFGHI\U0001F468\u200D\U0001F469",
-                               Capitals10, "ABCDEFGHI", 9},
-                      EditCase{"JoinedEmojiLoseTheirJoiner", "", "\U0001F468\u200D\U0001F469", Capitals10,
-                               "\U0001F468\U0001F469", 2},
-                      // Text from UTF-16 with a lone surrogate: the surrogate goes, nothing joins it.
-                      EditCase{"LoneHighSurrogateDropped", "", "\xED\xA0\xBDgufo", Capitals10, "GUFO", 4},
-                      EditCase{"LoneSurrogatesAroundALetterDropped", "", "\xED\xA0\x80" "A\xED\xB0\x80", Capitals10,
-                               "A", 1},
-                      // Where the cursor is known, the change ends at it.
-                      EditCase{"PasteRepeatingTheTextAfterIt", "GUFO", "GUFO\u200BGUFO", Capitals10, "GUFOGUFO", 4, 5},
-                      EditCase{"LetterTypedBeforeTheSameLetter", "GOO", "GOOO", Capitals10, "GOOO", 2, 2},
-                      EditCase{"LetterDeletedBeforeTheSameLetter", "GOO", "GO", Capitals10, "GO", 1, 1},
-                      EditCase{"SelectionReplacedByTheSameText", "GUFO", "GUFO", Capitals10, "GUFO", 4, 4},
-                      EditCase{"LowerCaseBox", "", "GUFO", BoxRules{ecLowerCase, 10}, "gufo", 4},
-                      EditCase{"NormalCaseNoLimit", "", "Gufo e Civetta, insieme", BoxRules{ecNormal, 0},
-                               "Gufo e Civetta, insieme", 23}),
+    ::testing::Values(
+        EditCase{"LowerCaseTypedAtTheEnd", "GUF", "GUFo", Capitals10, "GUFO", 4},
+        EditCase{"LowerCaseTypedMidText", "GFO", "GuFO", Capitals10, "GUFO", 2},
+        EditCase{"AccentsKeptAndCapitalised", "", "perché", Capitals10, "PERCHÉ", 6},
+        EditCase{"SharpSBecomesTwoCapitals", "", "straße", Capitals10, "STRASSE", 7},
+        // A capital that would pass the limit is refused; nothing typed before is lost.
+        EditCase{"SharpSBeforeNineLettersRefused", "ABCDEFGHI", "ßABCDEFGHI", Capitals10, "ABCDEFGHI", 0},
+        EditCase{"SharpSAfterNineLettersRefused", "ABCDEFGHI", "ABCDEFGHIß", Capitals10, "ABCDEFGHI", 9},
+        EditCase{"EleventhCharacterRefused", "PORCOSPINO", "PORCOSPINOx", Capitals10, "PORCOSPINO", 10},
+        EditCase{"PasteCutWhereItStopsFitting", "GU", "GUfoabcdefghij", Capitals10, "GUFOABCDEF", 10},
+        EditCase{"PasteIntoTheMiddleKeepsTheTail", "AB", "AxyzB", Capitals10, "AXYZB", 4},
+        EditCase{"DeletionPassesUntouched", "GUFO", "GFO", Capitals10, "GFO", 1},
+        // Characters nobody can see never enter: what the box shows is what is checked.
+        EditCase{"ZeroWidthSpace", "", "gu\u200Bfo", Capitals10, "GUFO", 4},
+        EditCase{"SoftHyphen", "", "bac\u00ADche", Capitals10, "BACCHE", 6},
+        // A direction override on purpose: the box must drop it.
+        // NOLINTNEXTLINE(misc-misleading-bidirectional)
+        EditCase{"RightToLeftOverride", "", "\u202Eenoicorp", Capitals10, "ENOICORP", 8},
+        EditCase{"ByteOrderMarkAndJoiners", "", "\uFEFFg\u200Du\u200Cf\u2060o", Capitals10, "GUFO", 4},
+        EditCase{"DirectionMarks", "", "\u200Egufo\u200F", Capitals10, "GUFO", 4},
+        EditCase{"VariationSelector", "", "gufo\uFE0F", Capitals10, "GUFO", 4},
+        EditCase{"TabsAndLineBreaks", "", "gu\tfo\r\n\u2028", Capitals10, "GUFO", 4},
+        EditCase{"SpacesAreSeenAndKept", "", " gufo ", Capitals10, " GUFO ", 6},
+        EditCase{"InvisiblesDoNotUseUpTheLimit", "", "a\u200Bb\u200Bc\u200Bd\u200Be\u200Bf\u200Bg\u200Bh\u200Bi\u200Bj",
+                 Capitals10, "ABCDEFGHIJ", 10},
+        EditCase{"CharacterOutsideTheBasicPlaneCountsOnce", "", "aaaaaaaaa\U0001F989", Capitals10,
+                 "AAAAAAAAA\U0001F989", 10},
+        EditCase{"MalformedBytesShowAsReplacement", "", "g\xFFu", Capitals10, "G\uFFFDU", 3},
+        // A character as a reader sees it goes in whole or not at all.
+        EditCase{"FlagAfterNineLettersRefusedWhole", "ABCDEFGHI", "ABCDEFGHI\U0001F1EE\U0001F1F9", Capitals10,
+                 "ABCDEFGHI", 9},
+        EditCase{"FlagAfterEightLettersKept", "ABCDEFGH", "ABCDEFGH\U0001F1EE\U0001F1F9", Capitals10,
+                 "ABCDEFGH\U0001F1EE\U0001F1F9", 10},
+        EditCase{"FlagCompletedByItsSecondHalf", "ABCDEFGH\U0001F1EE", "ABCDEFGH\U0001F1EE\U0001F1F9", Capitals10,
+                 "ABCDEFGH\U0001F1EE\U0001F1F9", 10},
+        EditCase{"PasteStopsBeforeAFlagThatDoesNotFit", "GU", "GUabcdefg\U0001F1EE\U0001F1F9xyz", Capitals10,
+                 "GUABCDEFG", 9},
+        EditCase{"CombiningAccentAtTheLimit", "ABCDEFGHI", "ABCDEFGHIe\u0301", Capitals10, "ABCDEFGHI", 9},
+        EditCase{"CombiningAccentTypedAfterItsLetter", "ABCDE", "ABCDE\u0301", Capitals10, "ABCDE\u0301", 6},
+        EditCase{"SkinToneAtTheLimit", "ABCDEFGHI", "ABCDEFGHI\U0001F44D\U0001F3FD", Capitals10, "ABCDEFGHI", 9},
+        EditCase{"HangulJamoSyllableAtTheLimit", "ABCDEFGH", "ABCDEFGH\u1100\u1161\u11A8", Capitals10, "ABCDEFGH", 8},
+        // The joiner is dropped: what is left are whole emoji, each counted on its own.
+        EditCase{"JoinedEmojiTooLongRefusedWhole", "ABCDEFGHI", "ABCDEFGHI\U0001F468\u200D\U0001F469", Capitals10,
+                 "ABCDEFGHI", 9},
+        EditCase{"JoinedEmojiLoseTheirJoiner", "", "\U0001F468\u200D\U0001F469", Capitals10, "\U0001F468\U0001F469", 2},
+        // Text from UTF-16 with a lone surrogate: the surrogate goes, nothing joins it.
+        EditCase{"LoneHighSurrogateDropped", "", "\xED\xA0\xBDgufo", Capitals10, "GUFO", 4},
+        EditCase{"LoneSurrogatesAroundALetterDropped", "",
+                 "\xED\xA0\x80"
+                 "A\xED\xB0\x80",
+                 Capitals10, "A", 1},
+        // Where the cursor is known, the change ends at it.
+        EditCase{"PasteRepeatingTheTextAfterIt", "GUFO", "GUFO\u200BGUFO", Capitals10, "GUFOGUFO", 4, 5},
+        EditCase{"LetterTypedBeforeTheSameLetter", "GOO", "GOOO", Capitals10, "GOOO", 2, 2},
+        EditCase{"LetterDeletedBeforeTheSameLetter", "GOO", "GO", Capitals10, "GO", 1, 1},
+        EditCase{"SelectionReplacedByTheSameText", "GUFO", "GUFO", Capitals10, "GUFO", 4, 4},
+        EditCase{"LowerCaseBox", "", "GUFO", BoxRules{ecLowerCase, 10}, "gufo", 4},
+        EditCase{"NormalCaseNoLimit", "", "Gufo e Civetta, insieme", BoxRules{ecNormal, 0}, "Gufo e Civetta, insieme",
+                 23}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(AdmitText, TextAlreadyPastALowerLimitIsCut)
@@ -205,10 +202,10 @@ struct CaptionCase {
 
 TEST(Captions, EveryKindOfLineBreakEndsALine)
 {
-    for (const CaptionCase& c : {CaptionCase{"one\r\ntwo", "one\ntwo"}, CaptionCase{"one\rtwo", "one\ntwo"},
-                                 CaptionCase{"one\ntwo", "one\ntwo"}, CaptionCase{"one\r\rtwo", "one\n\ntwo"},
-                                 CaptionCase{"one\n\rtwo", "one\n\ntwo"}, CaptionCase{"end\r", "end\n"},
-                                 CaptionCase{"plain", "plain"}})
+    for (const CaptionCase& c :
+         {CaptionCase{"one\r\ntwo", "one\ntwo"}, CaptionCase{"one\rtwo", "one\ntwo"},
+          CaptionCase{"one\ntwo", "one\ntwo"}, CaptionCase{"one\r\rtwo", "one\n\ntwo"},
+          CaptionCase{"one\n\rtwo", "one\n\ntwo"}, CaptionCase{"end\r", "end\n"}, CaptionCase{"plain", "plain"}})
         EXPECT_EQ(captionLines(c.caption), c.shown) << c.caption;
 }
 

@@ -18,9 +18,9 @@ public:
 private:
     unsigned char previous_ = 0; // the Grapheme_Cluster_Break of the last code point
     bool started_ = false;
-    bool regionalOdd_ = false;   // an odd run of regional indicators ends the text so far
-    bool pictographic_ = false;  // an emoji, then only Extend, ends the text so far
-    bool joinedEmoji_ = false;   // ... and then a zero width joiner
+    bool regionalOdd_ = false;  // an odd run of regional indicators ends the text so far
+    bool pictographic_ = false; // an emoji, then only Extend, ends the text so far
+    bool joinedEmoji_ = false;  // ... and then a zero width joiner
 };
 
 // The number of characters (code points) of UTF-8 text that lie in its first
