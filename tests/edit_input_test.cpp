@@ -229,6 +229,42 @@ TEST(TypingMidText, KeepsTheCursorAfterWhatWasTyped)
     }
 }
 
+// Text pasted before text it repeats: the cursor lands right after what went
+// in, even where the box changed it, so the next key types there.
+TEST(PastingMidText, KeepsTheCursorAfterWhatWasPasted)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    box.setText("GUFO");
+    box.setFocus();
+    box.setCursorPosition(0);
+    QApplication::clipboard()->setText("GUFO\u200B");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "GUFOGUFO");
+    EXPECT_EQ(box.cursorPosition(), 4);
+    typeKeys(box, "x");
+    EXPECT_EQ(box.Text(), "GUFOXGUFO");
+}
+
+// A lone surrogate (half of a character outside the basic plane) is no
+// character: no route puts it, or anything made of it, in a box.
+TEST(LoneSurrogates, NeitherShownNorHeld)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    const QString offered = QString(QChar(0xD83D)) + "gufo" + QChar(0xDC00);
+    for (const auto& channel : channels) {
+        if (std::string_view(channel.name) == "ProgramViaText")
+            continue; // the program's text is UTF-8, which cannot carry one
+        SCOPED_TRACE(channel.name);
+        box.setText({});
+        box.setFocus();
+        channel.deliver(box, offered);
+        EXPECT_EQ(box.Text(), "GUFO");
+        EXPECT_EQ(box.text(), "GUFO");
+    }
+}
+
 // Whatever way text went in, and in whatever case, the edit can be undone and
 // redone as in any text box: with the keys, and from the context menu.
 TEST(Undo, EveryEditCanBeUndoneAndRedone)
