@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xED\xA0\x80"
                  "A\xED\xB0\x80",
                  Capitals10, "A", 1},
+        // A deletion never leaves half of a flag; a letter may lose its accent.
+        EditCase{"BackspaceOnAFlagTakesAllOfIt", "AB\U0001F1EE\U0001F1F9C", "AB\U0001F1EEC", Capitals10, "ABC", 2, 3},
+        EditCase{"DeletingTheFirstHalfOfAFlagTakesAllOfIt", "\U0001F1EE\U0001F1F9\U0001F1EA\U0001F1F8",
+                 "\U0001F1F9\U0001F1EA\U0001F1F8", Capitals10, "\U0001F1EA\U0001F1F8", 0, 0},
+        EditCase{"DeletingAnAccentKeepsItsLetter", "ABE\u0301", "ABE", Capitals10, "ABE", 3, 3},
         // Where the cursor is known, the change ends at it.
         EditCase{"PasteRepeatingTheTextAfterIt", "GUFO", "GUFO\u200BGUFO", Capitals10, "GUFOGUFO", 4, 5},
         EditCase{"LetterTypedBeforeTheSameLetter", "GOO", "GOOO", Capitals10, "GOOO", 2, 2},

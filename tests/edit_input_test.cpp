@@ -246,6 +246,25 @@ TEST(PastingMidText, KeepsTheCursorAfterWhatWasPasted)
     EXPECT_EQ(box.Text(), "GUFOXGUFO");
 }
 
+// Backspace after a flag takes all of it, as one edit that can be undone;
+// after an accent, only the accent.
+TEST(Backspace, NeverLeavesHalfAFlag)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    box.setFocus();
+    typeKeys(box, "ab\U0001F1EE\U0001F1F9");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "AB");
+    EXPECT_EQ(box.cursorPosition(), 2);
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "AB\U0001F1EE\U0001F1F9");
+    box.setText("ABE\u0301");
+    box.end(false);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "ABE");
+}
+
 // A lone surrogate (half of a character outside the basic plane) is no
 // character: no route puts it, or anything made of it, in a box.
 TEST(LoneSurrogates, NeitherShownNorHeld)

@@ -90,11 +90,55 @@ Change findChange(std::string_view before, std::string_view after, std::size_t c
     return {head, tail};
 }
 
+bool regionalIndicator(char32_t c)
+{
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// A removal of before's bytes [start, end) that would leave half of a flag
+// (two regional indicators, which alone show as a boxed letter) takes all of it:
+// returns the bytes removed. A letter may lose its accent, an emoji its skin
+// tone: what is left is a character in its own right.
+Change wholeFlagsRemoved(std::string_view before, std::size_t start, std::size_t end)
+{
+    GraphemeBreaker breaker;
+    std::size_t clusterStart = 0;
+    bool flag = true; // the cluster read so far is all regional indicators
+    std::size_t newStart = start, newEnd = end;
+    const auto close = [&](std::size_t clusterEnd) {
+        if (flag && clusterStart < start && start < clusterEnd)
+            newStart = clusterStart;
+        if (flag && clusterStart < end && end < clusterEnd)
+            newEnd = clusterEnd;
+    };
+    for (std::size_t at = 0; at < before.size() && clusterStart <= end;) {
+        const Utf8Character d = decodeUtf8(before.substr(at));
+        if (breaker.startsCluster(d.character) && at > 0) {
+            close(at);
+            clusterStart = at;
+            flag = true;
+        }
+        flag = flag && regionalIndicator(d.character);
+        at += d.length;
+    }
+    close(before.size());
+    return {newStart, before.size() - newEnd};
+}
+
 } // namespace
 
 AdmittedEdit admitEdit(std::string_view before, std::string_view after, const BoxRules& rules, std::size_t cursor)
 {
-    const Change change = findChange(before, after, cursor);
+    Change change = findChange(before, after, cursor);
+    std::string widened;
+    if (after.size() - change.tail == change.head && before.size() - change.tail > change.head) {
+        const Change removed = wholeFlagsRemoved(before, change.head, before.size() - change.tail);
+        if (removed.head != change.head || removed.tail != change.tail) {
+            widened = std::string(before.substr(0, removed.head)) += before.substr(before.size() - removed.tail);
+            after = widened;
+            change = removed;
+        }
+    }
     std::string kept = wellFormed(after.substr(0, change.head));
     const std::string rest = wellFormed(after.substr(after.size() - change.tail));
     const std::size_t keptCount = characterCount(kept);

@@ -11,6 +11,9 @@ using unicode::GraphemeBreak;
 
 GraphemeBreak breakProperty(char32_t c)
 {
+    constexpr char32_t firstSyllable = 0xAC00, lastSyllable = 0xD7A3, syllablesPerLead = 28;
+    if (c >= firstSyllable && c <= lastSyllable)
+        return (c - firstSyllable) % syllablesPerLead == 0 ? GraphemeBreak::LV : GraphemeBreak::LVT;
     const auto* end = unicode::graphemeRanges + unicode::graphemeRangeCount;
     const auto* range =
         std::upper_bound(unicode::graphemeRanges, end, c,

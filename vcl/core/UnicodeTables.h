@@ -50,6 +50,7 @@ struct GraphemeRange {
     GraphemeBreak value;
 };
 
+// Every value but LV and LVT, which Hangul syllables have by their place.
 extern const GraphemeRange graphemeRanges[];
 extern const std::size_t graphemeRangeCount;
 

@@ -73,6 +73,11 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (!isReadOnly() && event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier &&
+        backspaceWholeFlag()) {
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     const bool typing =
         !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
@@ -82,6 +87,27 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool TEdit::backspaceWholeFlag()
+{
+    // Qt's Backspace takes one code point, which would leave half of a flag;
+    // the box's rule takes all of it, as one edit that can be undone.
+    const QString shown = text();
+    const int cursor = cursorPosition();
+    if (hasSelectedText() || cursor == 0)
+        return false;
+    const bool pair = cursor >= 2 && shown.at(cursor - 1).isLowSurrogate() && shown.at(cursor - 2).isHighSurrogate();
+    const int start = cursor - (pair ? 2 : 1);
+    const String before = fromQString(shown);
+    const AdmittedEdit admitted = admitEdit(before, fromQString(shown.left(start) + shown.mid(cursor)), rules_,
+                                            characterCount(fromQString(shown.left(start))));
+    const int from = static_cast<int>(utf16Length(admitted.text, admitted.cursor));
+    if (from >= start)
+        return false;
+    setSelection(cursor, from - cursor);
+    del();
+    return true;
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event)

@@ -2,6 +2,7 @@
 
 #include "Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 
 using emscripten::val;
