@@ -18,7 +18,7 @@ GraphemeBreak breakProperty(char32_t c)
     const auto* range =
         std::upper_bound(unicode::graphemeRanges, end, c,
                          [](char32_t value, const unicode::GraphemeRange& r) { return value < r.first; });
-    if (range == unicode::graphemeRanges || c > (range - 1)->last)
+    if (range == unicode::graphemeRanges || c - (range - 1)->first > (range - 1)->span)
         return GraphemeBreak::Other;
     return (range - 1)->value;
 }

@@ -46,7 +46,8 @@ enum class GraphemeBreak : unsigned char {
 };
 
 struct GraphemeRange {
-    char32_t first, last;
+    char32_t first;
+    unsigned short span; // last - first
     GraphemeBreak value;
 };
 
