@@ -37,12 +37,14 @@ struct Utf8Character {
     std::size_t length; // bytes it took
 };
 
-// Decodes the character that starts non-empty text. A malformed byte is U+FFFD,
-// so nothing can hide in it; a surrogate code point (as text made from UTF-16
-// with a lone surrogate carries it) is decoded as that surrogate, which no box
-// admits.
+// Decodes the character that starts text (none, of length 0, in empty text).
+// A malformed byte is U+FFFD, so nothing can hide in it; a surrogate code point
+// (as text made from UTF-16 with a lone surrogate carries it) is decoded as
+// that surrogate, which no box admits.
 inline Utf8Character decodeUtf8(std::string_view text)
 {
+    if (text.empty())
+        return {0, 0};
     const auto b = static_cast<unsigned char>(text[0]);
     if (b < 0x80)
         return {b, 1};
