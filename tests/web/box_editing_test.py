@@ -88,7 +88,7 @@ class BoxEditing(PageDriver, unittest.TestCase):
             ("one letter, undone, redone", ["g", undo, redo], ["G", "", "G"]),
             ("redo with Ctrl+Y", ["g", undo, redo_y], ["G", "", "G"]),
             ("a moved cursor starts a new step",
-             ["gfo", Keys.HOME, Keys.RIGHT, "u", undo, undo, redo, redo],
+             ["gfo", Keys.LEFT, Keys.LEFT, "u", undo, undo, redo, redo],
              ["GFO", "GFO", "GFO", "GUFO", "GFO", "", "GFO", "GUFO"]),
             ("a refused eleventh letter is no step",
              ["abcde", Keys.HOME, Keys.END, "fghijk", undo, redo], ["ABCDE", "ABCDE", "ABCDE", "ABCDEFGHIJ",
@@ -117,7 +117,7 @@ class BoxEditing(PageDriver, unittest.TestCase):
 
     def test_undo_puts_the_cursor_where_the_undone_edit_was(self):
         self.box(1).click()
-        self.keys("gfo", Keys.HOME, Keys.RIGHT, "u")
+        self.keys("gfo", Keys.LEFT, Keys.LEFT, "u")
         self.undo()
         self.assertEqual((self.value(1), self.caret()), ("GFO", [3, 3]))
         self.redo()
