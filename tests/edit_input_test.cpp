@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <climits>
@@ -37,11 +38,15 @@ struct ChannelCase {
     friend void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// One key press per character, as a keyboard or its layout would send it.
+// One key press per character as a reader sees it (a flag is one), as a
+// keyboard, its layout or an emoji picker would send it.
 void typeKeys(TEdit& box, const QString& text)
 {
-    for (const char32_t c : text.toUcs4()) {
-        const QString typed = QString::fromUcs4(&c, 1);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = clusters.toNextBoundary(); end > start;
+         start = end, end = clusters.toNextBoundary()) {
+        const QString typed = text.mid(start, end - start);
+        const QChar c = typed.at(0);
         const int key = c == '\t' ? Qt::Key_Tab : (c == '\r' || c == '\n') ? Qt::Key_Return : Qt::Key_unknown;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(&box, &press);
@@ -131,6 +136,10 @@ const InputCase inputs[] = {
     {"DigitsAndPunctuation", "1-2 ok!", "1-2 OK!"},
     {"CharacterOutsideTheBasicPlaneCountsOnce", "aaaaaaaaa\U0001F989", "AAAAAAAAA\U0001F989"},
     {"CharacterOutsideTheBasicPlanePastTheLimit", "aaaaaaaaaa\U0001F989", "AAAAAAAAAA"},
+    // A character as a reader sees it goes in whole or not at all.
+    {"FlagPastTheLimitRefusedWhole", "aaaaaaaaa\U0001F1EE\U0001F1F9", "AAAAAAAAA"},
+    {"FlagWithinTheLimit", "aaaaaaaa\U0001F1EE\U0001F1F9", "AAAAAAAA\U0001F1EE\U0001F1F9"},
+    {"AccentPastTheLimitRefusedWithItsLetter", "aaaaaaaaae\u0301", "AAAAAAAAA"},
     // What the box shows is what it holds: characters nobody sees never get in.
     {"ZeroWidthSpace", "gu\u200Bfo", "GUFO"},
     {"SoftHyphen", "bac\u00ADche", "BACCHE"},
@@ -219,6 +228,61 @@ TEST(TypingMidText, KeepsTheCursorAfterWhatWasTyped)
         typeKeys(box, c.typed);
         EXPECT_EQ(QString::fromStdString(box.Text()), c.held);
         EXPECT_EQ(box.cursorPosition(), c.cursor);
+    }
+}
+
+// Text pasted before text it repeats: the cursor lands right after what went
+// in, even where the box changed it, so the next key types there.
+TEST(PastingMidText, KeepsTheCursorAfterWhatWasPasted)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    box.setText("GUFO");
+    box.setFocus();
+    box.setCursorPosition(0);
+    QApplication::clipboard()->setText("GUFO\u200B");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "GUFOGUFO");
+    EXPECT_EQ(box.cursorPosition(), 4);
+    typeKeys(box, "x");
+    EXPECT_EQ(box.Text(), "GUFOXGUFO");
+}
+
+// Backspace after a flag takes all of it, as one edit that can be undone;
+// after an accent, only the accent.
+TEST(Backspace, NeverLeavesHalfAFlag)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    box.setFocus();
+    typeKeys(box, "ab\U0001F1EE\U0001F1F9");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "AB");
+    EXPECT_EQ(box.cursorPosition(), 2);
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "AB\U0001F1EE\U0001F1F9");
+    box.setText("ABE\u0301");
+    box.end(false);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "ABE");
+}
+
+// A lone surrogate (half of a character outside the basic plane) is no
+// character: no route puts it, or anything made of it, in a box.
+TEST(LoneSurrogates, NeitherShownNorHeld)
+{
+    TForm1 form;
+    TEdit& box = *form.Edit1;
+    const QString offered = QString(QChar(0xD83D)) + "gufo" + QChar(0xDC00);
+    for (const auto& channel : channels) {
+        if (std::string_view(channel.name) == "ProgramViaText")
+            continue; // the program's text is UTF-8, which cannot carry one
+        SCOPED_TRACE(channel.name);
+        box.setText({});
+        box.setFocus();
+        channel.deliver(box, offered);
+        EXPECT_EQ(box.Text(), "GUFO");
+        EXPECT_EQ(box.text(), "GUFO");
     }
 }
 

@@ -161,6 +161,18 @@ TEST_F(Window, ALineBreakInALabelStartsANewLine)
     }
 }
 
+// Every kind of line break starts a new line, as the page shows it too.
+TEST_F(Window, ALoneCarriageReturnOrLineFeedStartsANewLineToo)
+{
+    const QFontMetrics metrics(form->Label4->font());
+    for (const char* caption : {"uno\rcentoventi", "uno\ncentoventi"}) {
+        form->Label4->setCaption(caption);
+        EXPECT_EQ(form->Label4->text(), "uno\ncentoventi");
+        EXPECT_EQ(form->Label4->height(), 2 * metrics.height());
+    }
+    form->Label4->setCaption({});
+}
+
 TEST_F(Window, WordListIsTheAnswerKeySortedAlphabetically)
 {
     std::vector<std::string> words;

@@ -1,5 +1,6 @@
 #include "BoxText.h"
 
+#include "Graphemes.h"
 #include "UnicodeTables.h"
 
 #include <algorithm>
@@ -8,48 +9,14 @@
 
 namespace {
 
-struct Decoded {
-    char32_t character;
-    std::size_t length; // bytes it took
-};
-
-// Decodes the character that starts text; a malformed byte is U+FFFD, so
-// nothing can hide in it.
-Decoded decodeOne(std::string_view text)
-{
-    const auto b = static_cast<unsigned char>(text[0]);
-    if (b < 0x80)
-        return {b, 1};
-    int extra = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if ((b & 0xE0) == 0xC0)
-        extra = 1, c = b & 0x1F, least = 0x80;
-    else if ((b & 0xF0) == 0xE0)
-        extra = 2, c = b & 0x0F, least = 0x800;
-    else if ((b & 0xF8) == 0xF0)
-        extra = 3, c = b & 0x07, least = 0x10000;
-    else
-        return {U'\uFFFD', 1};
-    std::size_t j = 1;
-    for (; j <= std::size_t(extra); ++j) {
-        if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80)
-            return {U'\uFFFD', j};
-        c = (c << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return {U'\uFFFD', j};
-    return {c, j};
-}
-
 // Well-formed UTF-8 as a box holds it: every malformed byte made U+FFFD.
 std::string wellFormed(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const Decoded d = decodeOne(text);
-        appendUtf8(out, d.character);
+        const Utf8Character d = decodeUtf8(text);
+        appendUtf8(out, isSurrogate(d.character) ? U'\uFFFD' : d.character);
         text.remove_prefix(d.length);
     }
     return out;
@@ -78,63 +45,152 @@ std::u32string_view cased(const char32_t& c, TEditCharCase charCase)
     return {found->mapped, found->length};
 }
 
-} // namespace
+// Where the edit's change lies: `head` bytes at the start and `tail` bytes at
+// the end of `after` are as they were in `before`. Cut at whole characters.
+struct Change {
+    std::size_t head, tail;
+};
 
-AdmittedEdit admitEdit(std::string_view before, std::string_view after, const BoxRules& rules)
+std::size_t byteOffset(std::string_view utf8, std::size_t characters)
 {
-    // The change is what lies between the part both texts begin with and the
-    // part both end with, cut at whole characters. Worked out on the bytes, so
-    // that a huge paste costs no memory beyond what the box keeps of it.
+    std::size_t offset = 0;
+    for (std::size_t seen = 0; offset < utf8.size(); ++offset) {
+        if (!isUtf8Continuation(utf8[offset]) && seen++ == characters)
+            break;
+    }
+    return offset;
+}
+
+Change findChange(std::string_view before, std::string_view after, std::size_t cursor)
+{
+    // Worked out on the bytes, so that a huge paste costs no memory beyond what
+    // the box keeps of it. Where the cursor is known, the change ends at it.
     const std::size_t most = std::min(before.size(), after.size());
+    const std::size_t cursorByte = cursor == unknownCursor ? after.size() : byteOffset(after, cursor);
+    const std::size_t tailMost = cursor == unknownCursor ? most : std::min(most, after.size() - cursorByte);
+    std::size_t tail = 0;
+    if (cursor != unknownCursor) {
+        while (tail < tailMost && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            ++tail;
+        while (tail > 0 && isUtf8Continuation(after[after.size() - tail]))
+            --tail;
+    }
+    const std::size_t headMost = std::min(most - tail, cursor == unknownCursor ? most : cursorByte);
     std::size_t head = 0;
-    while (head < most && before[head] == after[head])
+    while (head < headMost && before[head] == after[head])
         ++head;
     while (head > 0 && head < after.size() && isUtf8Continuation(after[head]))
         --head;
-    std::size_t tail = 0;
-    while (tail < most - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    while (tail > 0 && isUtf8Continuation(after[after.size() - tail]))
-        --tail;
+    if (cursor == unknownCursor) {
+        while (tail < most - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            ++tail;
+        while (tail > 0 && isUtf8Continuation(after[after.size() - tail]))
+            --tail;
+    }
+    return {head, tail};
+}
 
-    std::string kept = wellFormed(after.substr(0, head));
-    const std::string rest = wellFormed(after.substr(after.size() - tail));
+bool regionalIndicator(char32_t c)
+{
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// A removal of before's bytes [start, end) that would leave half of a flag
+// (two regional indicators, which alone show as a boxed letter) takes all of it:
+// returns the bytes removed. A letter may lose its accent, an emoji its skin
+// tone: what is left is a character in its own right.
+Change wholeFlagsRemoved(std::string_view before, std::size_t start, std::size_t end)
+{
+    GraphemeBreaker breaker;
+    std::size_t clusterStart = 0;
+    bool flag = true; // the cluster read so far is all regional indicators
+    std::size_t newStart = start, newEnd = end;
+    const auto close = [&](std::size_t clusterEnd) {
+        if (flag && clusterStart < start && start < clusterEnd)
+            newStart = clusterStart;
+        if (flag && clusterStart < end && end < clusterEnd)
+            newEnd = clusterEnd;
+    };
+    for (std::size_t at = 0; at < before.size() && clusterStart <= end;) {
+        const Utf8Character d = decodeUtf8(before.substr(at));
+        if (breaker.startsCluster(d.character) && at > 0) {
+            close(at);
+            clusterStart = at;
+            flag = true;
+        }
+        flag = flag && regionalIndicator(d.character);
+        at += d.length;
+    }
+    close(before.size());
+    return {newStart, before.size() - newEnd};
+}
+
+} // namespace
+
+AdmittedEdit admitEdit(std::string_view before, std::string_view after, const BoxRules& rules, std::size_t cursor)
+{
+    Change change = findChange(before, after, cursor);
+    std::string widened;
+    if (after.size() - change.tail == change.head && before.size() - change.tail > change.head) {
+        const Change removed = wholeFlagsRemoved(before, change.head, before.size() - change.tail);
+        if (removed.head != change.head || removed.tail != change.tail) {
+            widened = std::string(before.substr(0, removed.head)) += before.substr(before.size() - removed.tail);
+            after = widened;
+            change = removed;
+        }
+    }
+    std::string kept = wellFormed(after.substr(0, change.head));
+    const std::string rest = wellFormed(after.substr(after.size() - change.tail));
     const std::size_t keptCount = characterCount(kept);
     const std::size_t restCount = characterCount(rest);
     const std::size_t limit = rules.maxLength > 0 ? std::size_t(rules.maxLength) : SIZE_MAX;
     std::size_t room = limit == SIZE_MAX ? limit : (limit > keptCount + restCount ? limit - keptCount - restCount : 0);
 
-    std::size_t cursor = keptCount;
-    std::string_view change = after.substr(head, after.size() - tail - head);
-    while (!change.empty()) {
-        const Decoded d = decodeOne(change);
-        change.remove_prefix(d.length);
+    // The change goes in one reader's character (cluster) at a time, each
+    // whole or, with all that follows, not at all. Clusters are found in the
+    // text as it was offered, after what is kept before it.
+    GraphemeBreaker breaker;
+    for (std::string_view text = kept; !text.empty();) {
+        const Utf8Character d = decodeUtf8(text);
+        text.remove_prefix(d.length);
+        breaker.startsCluster(d.character);
+    }
+    std::size_t admittedCount = keptCount;
+    std::string cluster; // what the box would show of the cluster being read
+    std::size_t clusterCount = 0;
+    bool refused = false;
+    std::string_view offered = after.substr(change.head, after.size() - change.tail - change.head);
+    while (!offered.empty() && !refused) {
+        const Utf8Character d = decodeUtf8(offered);
+        offered.remove_prefix(d.length);
+        if (breaker.startsCluster(d.character)) {
+            kept += cluster;
+            admittedCount += clusterCount;
+            room -= room == SIZE_MAX ? 0 : clusterCount;
+            cluster.clear();
+            clusterCount = 0;
+        }
         if (invisible(d.character))
             continue;
         const std::u32string_view shown = cased(d.character, rules.charCase);
-        if (shown.size() > room)
-            break; // refused, with all that follows it
         for (const char32_t c : shown)
-            appendUtf8(kept, c);
-        cursor += shown.size();
-        if (room != SIZE_MAX)
-            room -= shown.size();
+            appendUtf8(cluster, c);
+        clusterCount += shown.size();
+        refused = clusterCount > room; // refused, with all that follows it
+    }
+    if (!refused) {
+        kept += cluster;
+        admittedCount += clusterCount;
     }
     kept += rest;
-    // Text that was already too long (the limit lowered later) is cut at the limit.
-    if (limit != SIZE_MAX && cursor + restCount > limit) {
-        std::size_t characters = 0;
-        std::size_t end = 0;
-        while (end < kept.size() && characters < limit) {
-            ++end;
-            while (end < kept.size() && isUtf8Continuation(kept[end]))
-                ++end;
-            ++characters;
-        }
-        kept.resize(end);
-        cursor = std::min(cursor, limit);
+    // Text that was already too long (the limit lowered later) is cut at the
+    // limit, before any character it would cut in two.
+    if (limit != SIZE_MAX && admittedCount + restCount > limit) {
+        const std::size_t whole = wholeClusterPrefix(kept, limit);
+        kept.resize(byteOffset(kept, whole));
+        admittedCount = std::min(admittedCount, whole);
     }
-    return {std::move(kept), cursor};
+    return {std::move(kept), admittedCount};
 }
 
 String admitText(std::string_view offered, const BoxRules& rules)

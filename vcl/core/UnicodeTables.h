@@ -27,4 +27,36 @@ extern const std::size_t upperMappingCount;
 extern const CaseMapping lowerMappings[];
 extern const std::size_t lowerMappingCount;
 
+// Grapheme_Cluster_Break values of UAX #29 (Other for every code point not listed).
+enum class GraphemeBreak : unsigned char {
+    Other,
+    CR,
+    LF,
+    Control,
+    Extend,
+    ZWJ,
+    RegionalIndicator,
+    Prepend,
+    SpacingMark,
+    L,
+    V,
+    T,
+    LV,
+    LVT,
+};
+
+struct GraphemeRange {
+    char32_t first;
+    unsigned short span; // last - first
+    GraphemeBreak value;
+};
+
+// Every value but LV and LVT, which Hangul syllables have by their place.
+extern const GraphemeRange graphemeRanges[];
+extern const std::size_t graphemeRangeCount;
+
+// Extended_Pictographic (emoji data): what emoji ZWJ sequences join.
+extern const CodeRange pictographicRanges[];
+extern const std::size_t pictographicRangeCount;
+
 } // namespace unicode

@@ -2,6 +2,7 @@
 
 #include "AccessibleEdit.h"
 #include "Graphics.h"
+#include "Utf16.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,24 +26,20 @@ public:
     State validate(QString& input, int& pos) const override
     {
         if (input != edit_.held_) {
-            const AdmittedEdit admitted = admitEdit(fromQString(edit_.held_), fromQString(input), edit_.rules_);
+            // Qt holds UTF-16, where a lone surrogate can hide: the core's conversion keeps it for the rule to drop.
+            const Utf16Text offered = fromUtf16(
+                std::u16string_view(reinterpret_cast<const char16_t*>(input.utf16()), std::size_t(input.size())),
+                std::size_t(std::max(0, pos)));
+            const AdmittedEdit admitted =
+                admitEdit(fromQString(edit_.held_), offered.text, edit_.rules_, offered.position);
             input = toQString(admitted.text);
-            pos = utf16Offset(input, admitted.cursor);
+            pos = static_cast<int>(utf16Length(admitted.text, admitted.cursor));
             edit_.held_ = input;
         }
         return Acceptable;
     }
 
 private:
-    // Where the given number of characters ends, in UTF-16 code units.
-    static int utf16Offset(const QString& text, std::size_t characters)
-    {
-        qsizetype offset = 0;
-        for (std::size_t i = 0; i < characters && offset < text.size(); ++i)
-            offset += text.at(offset).isHighSurrogate() && offset + 1 < text.size() ? 2 : 1;
-        return static_cast<int>(offset);
-    }
-
     TEdit& edit_;
 };
 
@@ -76,6 +73,11 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (!isReadOnly() && event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier &&
+        backspaceWholeFlag()) {
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     const bool typing =
         !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
@@ -85,6 +87,27 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool TEdit::backspaceWholeFlag()
+{
+    // Qt's Backspace takes one code point, which would leave half of a flag;
+    // the box's rule takes all of it, as one edit that can be undone.
+    const QString shown = text();
+    const int cursor = cursorPosition();
+    if (hasSelectedText() || cursor == 0)
+        return false;
+    const bool pair = cursor >= 2 && shown.at(cursor - 1).isLowSurrogate() && shown.at(cursor - 2).isHighSurrogate();
+    const int start = cursor - (pair ? 2 : 1);
+    const String before = fromQString(shown);
+    const AdmittedEdit admitted = admitEdit(before, fromQString(shown.left(start) + shown.mid(cursor)), rules_,
+                                            characterCount(fromQString(shown.left(start))));
+    const int from = static_cast<int>(utf16Length(admitted.text, admitted.cursor));
+    if (from >= start)
+        return false;
+    setSelection(cursor, from - cursor);
+    del();
+    return true;
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -176,7 +199,8 @@ QString TEdit::admittedPiece(const QString& offered, const QString& replaced) co
             return {};
         rules.maxLength -= static_cast<int>(kept);
     }
-    return toQString(admitText(fromQString(offered), rules));
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(offered.utf16()), std::size_t(offered.size()));
+    return toQString(admitText(fromUtf16(units).text, rules));
 }
 
 void TEdit::setCharCase(TEditCharCase charCase)

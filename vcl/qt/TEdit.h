@@ -55,6 +55,8 @@ private:
     // What the box admits of offered put in place of the part `replaced` of its text.
     QString admittedPiece(const QString& offered, const QString& replaced) const;
     void pasteAdmitted();
+    // Backspace where it would take half of a flag: takes all of it. Whether it did.
+    bool backspaceWholeFlag();
 
     BoxRules rules_;
     bool autoSize_ = true;

@@ -1,5 +1,6 @@
 #include "TLabel.h"
 
+#include "Captions.h"
 #include "Graphics.h"
 
 #include <QAccessible>
@@ -17,8 +18,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
 void TLabel::setCaption(const String& caption)
 {
     caption_ = caption;
-    QString shown = toQString(caption);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString shown = toQString(captionLines(caption));
     const bool same = shown == text();
     setText(shown);
     fitToText();

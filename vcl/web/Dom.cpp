@@ -174,20 +174,6 @@ double lineHeight(const TFontSpec& font)
     return val::module_property("vclLineHeight")(cssFont(font)).as<double>();
 }
 
-unsigned utf16Length(const std::string& utf8, std::size_t characters)
-{
-    unsigned units = 0;
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < utf8.size() && seen < characters; ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if ((b & 0xC0) == 0x80)
-            continue;
-        ++seen;
-        units += b >= 0xF0 ? 2 : 1; // beyond the basic plane: a surrogate pair
-    }
-    return units;
-}
-
 } // namespace dom
 
 EMSCRIPTEN_BINDINGS(vcl_dom)

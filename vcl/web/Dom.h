@@ -67,8 +67,4 @@ void forget(int id);
 double textWidth(const std::string& text, const TFontSpec& font);
 double lineHeight(const TFontSpec& font);
 
-// Number of UTF-16 code units (the page's text positions) in the first
-// `characters` code points of UTF-8 text.
-unsigned utf16Length(const std::string& utf8, std::size_t characters);
-
 } // namespace dom

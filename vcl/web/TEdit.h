@@ -3,10 +3,15 @@
 #include "BoxText.h"
 #include "WebControl.h"
 
+#include <string>
+#include <vector>
+
 // A one-line text box. What it holds is admitted under its rules (case, most
 // characters, nothing invisible) whichever way the text came: typing, pasting,
 // dropping, an input method once its composition ends, an on-screen keyboard,
-// or the program.
+// or the program. Its edits are undone and redone from its own history, as on
+// the desktop, by keys and by the browser's menus alike: the browser's own
+// would replay the raw edits, before the box admitted them.
 class TEdit : public TWebControl {
 public:
     static constexpr std::string_view Class = "TEdit";
@@ -20,12 +25,30 @@ public:
     void setText(const String& text);
 
 private:
-    // Brings what the page's box shows under the rules, from what it held.
-    void admit() const;
+    struct State {
+        String text;
+        std::size_t cursor; // in characters
+    };
+
+    void handle(emscripten::val event);
+    // Brings what the page's box shows under the rules, from what it held; the
+    // change is one step of the history unless it goes on with the typing before it.
+    void admit(bool typing = false) const;
     void insertLines(emscripten::val event);
+    void dropWhileAnotherComposes(emscripten::val event);
+    void undo();
+    void redo();
+    void show(const State& state) const;
+    State current() const;
+    std::size_t caret() const;
 
     BoxRules rules_;
     mutable String held_;
+    mutable std::size_t heldCursor_ = 0;
+    mutable std::vector<State> undo_;
+    mutable std::vector<State> redo_;
+    mutable bool typingGoesOn_ = false; // the last step was typing that ended at heldCursor_
+    bool typingAtHeld_ = false;         // the edit under way is typed at heldCursor_
     bool composing_ = false;
     int listener_ = 0;
 };

@@ -75,6 +75,8 @@ void TForm::Build(const FormSpec& spec)
             dom::addStyle(static_cast<TWebControl*>(made[i].get())->Element(), "z-index:" + std::to_string(layer++));
         AddPart(spec.controls[i].name, made[i].get());
     }
+    if (!spec.tabOrder.empty())
+        first_ = static_cast<TWebControl*>(made[spec.tabOrder.front()].get())->Element();
     controls_ = std::move(made);
 }
 
@@ -85,6 +87,10 @@ void TForm::Show()
     // The page around the window is the window's extra area: its colour too.
     dom::setStyle(dom::document()["body"], "background-color", dom::cssColor(color_));
     val::module_property("vclFit")(element_, width_, height_);
+    // Unless the player has already gone somewhere else in the page.
+    const val active = dom::document()["activeElement"];
+    if (!first_.isNull() && (active.isNull() || active.strictlyEquals(dom::document()["body"])))
+        first_.call<void>("focus");
 }
 
 void TForm::Close()

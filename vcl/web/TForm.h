@@ -25,7 +25,9 @@ public:
     const String& Caption() const { return caption_; }
     void setCaption(const String& caption);
 
-    // Shows the form; the page has one window, so showing it gives it the tab's title.
+    // Shows the form; the page has one window, so showing it gives it the tab's
+    // title. As a desktop window does, it gives the focus to the first control in
+    // tab order, so that typing at once fills it.
     void Show();
 
     // Hides the form; closing the application's main form ends the program.
@@ -42,4 +44,5 @@ private:
     TColor color_ = clBtnFace;
     int width_ = 0, height_ = 0;
     std::vector<std::unique_ptr<TControl>> controls_;
+    emscripten::val first_ = emscripten::val::null(); // first in tab order
 };

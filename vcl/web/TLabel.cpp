@@ -1,26 +1,8 @@
 #include "TLabel.h"
 
+#include "Captions.h"
+
 #include <cmath>
-
-namespace {
-
-// The caption as the page shows it: CR LF (and a lone CR) break the line.
-std::string shownText(const String& caption)
-{
-    std::string shown;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '\r') {
-            shown += '\n';
-            if (i + 1 < caption.size() && caption[i + 1] == '\n')
-                ++i;
-        } else {
-            shown += caption[i];
-        }
-    }
-    return shown;
-}
-
-} // namespace
 
 namespace {
 
@@ -49,7 +31,7 @@ double condensing(const ControlSpec& spec)
     if (!label.autoSize)
         return 1.0;
     // Layout rounds widths up to sixty-fourths of a pixel.
-    const double drawn = std::ceil(dom::textWidth(shownText(label.caption), spec.font) * 64) / 64;
+    const double drawn = std::ceil(dom::textWidth(captionLines(label.caption), spec.font) * 64) / 64;
     return drawnTooWide(drawn, spec.width) ? spec.width / drawn : 1.0;
 }
 
@@ -79,7 +61,7 @@ TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val pa
 void TLabel::setCaption(const String& caption)
 {
     caption_ = caption;
-    text_.set("textContent", shownText(caption));
+    text_.set("textContent", captionLines(caption));
     if (live_) {
         // A new node each time: screen readers announce an addition even when
         // its text is the same as before.

@@ -108,5 +108,10 @@ Module['vclFailed'] = function (message) {
   failed.hidden = false;
 };
 
-// Starting again is starting afresh, as a program does: nothing is kept.
+// Starting again is starting afresh, as a program does: nothing is kept. A key
+// held down since before the button appeared (Enter on "Esci") repeats: a
+// repeat presses nothing.
 document.getElementById('vcl-again').addEventListener('click', function () { location.reload(); });
+document.getElementById('vcl-again').addEventListener('keydown', function (event) {
+  if (event.repeat) event.preventDefault();
+});
