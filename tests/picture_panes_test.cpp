@@ -1,5 +1,5 @@
 // The window's picture panes at the scale factor this test runs under
-// (QT_SCALE_FACTOR; ctest runs it at 1, 1.5 and 2): at scale 1 each pane pixel
+// (QT_SCALE_FACTOR; ctest runs it at 1, 1.5, 2 and 3): at scale 1 each pane pixel
 // shows the GIF picture's pixel the integer mapping picks; above 1 the pane
 // draws the picture's drawing with every screen pixel, which shows the same
 // scene as the GIF and is sharper than the GIF stretched.
