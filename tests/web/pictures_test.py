@@ -3,8 +3,9 @@
 opened from disk: at one device pixel per CSS pixel every pane pixel shows the
 picture pixel the described mapping picks (integer division); above that the
 pane shows the picture's drawing at the screen's resolution, the same scene
-as the GIF and sharper than the GIF stretched; and each box hides its name tag
-at device pixel ratios 1.25 and 3 too (1, 1.5 and 2 are in page_test.py).
+as the GIF and sharper than the GIF stretched; each box hides its name tag at
+device pixel ratios 1.25 and 3 too (1, 1.5 and 2 are in page_test.py); and
+the page, drawings and all, stays within 350 KB.
 
   pictures_test.py PAGE LAYOUT_TABLE
 
@@ -144,6 +145,11 @@ class PictureChecks:
 
     def test_each_box_hides_its_tag_at_pixel_ratio_3(self):
         self.check_tags_hidden(3)
+
+
+class PageSize(unittest.TestCase):
+    def test_the_page_with_its_pictures_and_drawings_stays_within_350_kb(self):
+        self.assertLessEqual(os.path.getsize(page.PAGE), 350 * 1000)
 
 
 class OverHttp(PictureChecks, unittest.TestCase):
