@@ -104,12 +104,12 @@ class PictureChecks:
 
     def test_every_pane_pixel_shows_the_picture_pixel_the_mapping_picks(self):
         self.at_ratio(1)
-        self.assertEqual(self.shown_in_panes(), [["vcl-exact vcl-mapped"]] * 2)
         shot = self.screenshot(1)
         expected = described_pixels()
         wrong = [(x, y) for (x, y), want in expected.items() if shot.pixel(x, y)[:3] != want]
         self.assertEqual(wrong[:5], [], f"{len(wrong)} of {len(expected)} pane pixels "
                                         f"({100 * len(wrong) / len(expected):.1f} %) show another picture pixel")
+        self.assertEqual(self.shown_in_panes(), [["vcl-exact vcl-mapped"]] * 2)
 
     def test_drawing_shows_the_scene_of_the_picture(self):
         self.at_ratio(1)
