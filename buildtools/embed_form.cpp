@@ -2,7 +2,8 @@
 //
 // Writes OUTPUT, a C++ source defining `std::string_view FUNCTION()` that returns
 // the text of DESCRIPTION. Each @TGIFImage('name.gif') in it becomes, in hex,
-// the stored picture record of PICTURE_DIR/name.gif; with --pictures-by-name it
+// the stored picture record of PICTURE_DIR/name.gif, and each
+// @TSVGImage('name.svg') the record of that drawing; with --pictures-by-name it
 // stays as it is, for a program that carries its pictures beside it (the web
 // page), and the picture only has to be there. DEPFILE lists the files read, so
 // that the build runs this again when a picture changes.
@@ -28,10 +29,10 @@ std::string readFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string pictureRecordHex(const std::string& gif, const std::string& indent)
+std::string pictureRecordHex(const std::string& className, const std::string& data, const std::string& indent)
 {
     const std::vector<std::uint8_t> record =
-        makePictureRecord("TGIFImage", {reinterpret_cast<const std::uint8_t*>(gif.data()), gif.size()});
+        makePictureRecord(className, {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
 
     static const char digits[] = "0123456789ABCDEF";
     std::string hex = "{";
@@ -58,30 +59,41 @@ std::string depfilePath(const std::string& path)
     return out;
 }
 
+// The picture classes a description may name a file of.
+const std::string PictureClasses[] = {"TGIFImage", "TSVGImage"};
+
 std::string expandPictures(const std::string& text, const std::string& pictureDir, bool byName,
                            std::vector<std::string>& read)
 {
-    static const std::string open = "@TGIFImage('";
     std::string out;
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t at = text.find(open, pos);
+        // The next picture named, of any class.
+        std::size_t at = std::string::npos;
+        std::string className;
+        for (const std::string& candidate : PictureClasses) {
+            const std::size_t found = text.find("@" + candidate + "('", pos);
+            if (found < at) {
+                at = found;
+                className = candidate;
+            }
+        }
         if (at == std::string::npos)
             return out + text.substr(pos);
-        const std::size_t nameStart = at + open.size();
+        const std::size_t nameStart = at + className.size() + 3;
         const std::size_t nameEnd = text.find("')", nameStart);
         if (nameEnd == std::string::npos)
-            throw std::runtime_error("unclosed @TGIFImage('...')");
+            throw std::runtime_error("unclosed @" + className + "('...')");
         const std::string name = text.substr(nameStart, nameEnd - nameStart);
         if (name.empty() || name.find('/') != std::string::npos || name.find('\n') != std::string::npos)
-            throw std::runtime_error("@TGIFImage takes a file name in the picture folder, not '" + name + "'");
+            throw std::runtime_error("@" + className + " takes a file name in the picture folder, not '" + name + "'");
         const std::size_t lineStart = text.rfind('\n', at) + 1;
         const std::string indent(text.find_first_not_of(' ', lineStart) - lineStart, ' ');
         const std::string path = pictureDir + "/" + name;
         read.push_back(path);
-        const std::string gif = readFile(path);
-        out +=
-            byName ? text.substr(pos, nameEnd + 2 - pos) : text.substr(pos, at - pos) + pictureRecordHex(gif, indent);
+        const std::string data = readFile(path);
+        out += byName ? text.substr(pos, nameEnd + 2 - pos)
+                      : text.substr(pos, at - pos) + pictureRecordHex(className, data, indent);
         pos = nameEnd + 2;
     }
 }

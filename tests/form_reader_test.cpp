@@ -169,6 +169,15 @@ TEST(FormReader, KeepsAPictureNamedInsteadOfCarried)
     EXPECT_TRUE(image.stretch);
 }
 
+TEST(FormReader, KeepsADrawingNamedInsteadOfCarried)
+{
+    const FormSpec spec = readFormSpec(
+        withChildren("  object Image1: TImage\n    Drawing.Data = @TSVGImage('left.svg')\n  end\n"), "named.dfm");
+    const auto& image = std::get<ImageSpec>(spec.controls.at(0).kind);
+    EXPECT_EQ(image.drawingByName, (FormReference{"TSVGImage", "left.svg"}));
+    EXPECT_TRUE(image.drawingData.empty());
+}
+
 struct BrokenCase {
     const char* name;
     std::string description;
@@ -263,6 +272,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PictureNamedNotCarried",
                    withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage('left.gif')\n  end\n"),
                    {"broken.dfm:8:", "Image1.Picture.Data", "left.gif", "not carried"}},
+        BrokenCase{"DrawingNamedNotCarried",
+                   withChildren("  object Image1: TImage\n    Drawing.Data = @TSVGImage('left.svg')\n  end\n"),
+                   {"broken.dfm:8:", "Image1.Drawing.Data", "left.svg", "not carried"}},
+        // A record of the drawing class whose data is no SVG document.
+        BrokenCase{
+            "DrawingNotSvg",
+            withChildren("  object Image1: TImage\n    Drawing.Data = {0954535647496D616765030000003C613E}\n  end\n"),
+            {"broken.dfm:8:", "Image1.Drawing.Data", "not a valid SVG"}},
+        BrokenCase{
+            "DrawingOfAnotherClass",
+            withChildren("  object Image1: TImage\n    Drawing.Data = {0954474946496D616765030000003C613E}\n  end\n"),
+            {"broken.dfm:8:", "Image1.Drawing.Data", "TGIFImage", "not known"}},
         BrokenCase{"PictureNameMissing",
                    withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage()\n  end\n"),
                    {"broken.dfm:8:", "Picture.Data", "@ClassName('name')"}},

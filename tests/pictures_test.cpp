@@ -556,7 +556,7 @@ TEST(PictureLayout, ThingsStayClearOfEveryBox)
 // ---------------------------------------------------------------------------
 // The tool reproduces the committed pictures.
 
-TEST(MakeGifs, ReproducesTheCommittedPicturesByteForByte)
+TEST(MakeGifs, ReproducesTheCommittedPicturesAndTagTableByteForByte)
 {
     if (!haveRsvgConvert())
         GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin), so the pictures cannot be remade";
@@ -570,6 +570,8 @@ TEST(MakeGifs, ReproducesTheCommittedPicturesByteForByte)
         EXPECT_TRUE(readFile(out / page.file) == readFile(PicturesDir / page.file))
             << page.file << " differs from what make-gifs makes of its source (rerun make-gifs after changing "
             << "an SVG; a different rsvg-convert or font version also changes the render)";
+    EXPECT_TRUE(readFile(out / "tags.csv") == readFile(PicturesDir / "tags.csv"))
+        << "tags.csv is not the table make-gifs writes from the tags drawn in the SVGs (rerun make-gifs)";
     fs::remove_all(out);
 }
 

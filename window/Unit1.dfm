@@ -137,6 +137,7 @@ object Form1: TForm1
     Width = 273
     Height = 361
     Picture.Data = @TGIFImage('left.gif')
+    Drawing.Data = @TSVGImage('left.svg')
     Stretch = True
   end
   object Image2: TImage
@@ -145,6 +146,7 @@ object Form1: TForm1
     Width = 305
     Height = 361
     Picture.Data = @TGIFImage('right.gif')
+    Drawing.Data = @TSVGImage('right.svg')
     Stretch = True
   end
   object Label7: TLabel

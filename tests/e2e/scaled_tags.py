@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""At the fractional scale factors desktops often use (1.25 and 1.5), the whole
-layout scales with the pages: a screenshot shows each answer box still hiding
-its name tag. (Scale 1 and 2 are checked during the keyboard game.)
+"""At the fractional scale factors desktops often use (1.25 and 1.5), and at 3
+(where the panes draw the pages' drawings at full resolution), the whole layout
+scales with the pages: a screenshot shows each answer box still hiding its
+name tag. (Scale 1 and 2 are checked during the keyboard game.)
 
 Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA E2E_LAYOUT=PATH-TO-LAYOUT-TABLE scaled_tags.py
 Exit status: 0 when every scenario passed, 1 otherwise, 77 when ImageMagick's
@@ -13,8 +14,8 @@ import sys
 from harness import BOXES, Program, open_window, place, wait_for
 from name_tags import run_with_screenshots, uncovered_tags
 
-# Room for the maximized window at scale 1.5: 633x454 window units are 950x681 pixels.
-SCREEN_SIZE = (1280, 900)
+# Room for the maximized window at scale 3: 633x454 window units are 1899x1362 pixels.
+SCREEN_SIZE = (2048, 1536)
 
 
 def boxes_cover_tags(desktop, binary, findings, scale):
@@ -40,7 +41,12 @@ def scenario_boxes_cover_tags_at_scale_1_5(desktop, binary, findings):
     boxes_cover_tags(desktop, binary, findings, scale=1.5)
 
 
-SCENARIOS = [scenario_boxes_cover_tags_at_scale_1_25, scenario_boxes_cover_tags_at_scale_1_5]
+def scenario_boxes_cover_tags_at_scale_3(desktop, binary, findings):
+    boxes_cover_tags(desktop, binary, findings, scale=3)
+
+
+SCENARIOS = [scenario_boxes_cover_tags_at_scale_1_25, scenario_boxes_cover_tags_at_scale_1_5,
+             scenario_boxes_cover_tags_at_scale_3]
 
 
 if __name__ == "__main__":

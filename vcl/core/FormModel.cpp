@@ -171,6 +171,14 @@ const std::map<std::string, ClassInfo, std::less<>>& controlClasses()
                  i.pictureData = v.binary();
                  (void)readPictureRecord(i.pictureData); // a malformed record fails here, with its line
              })},
+            {"Drawing.Data", on<ImageSpec>([](ImageSpec& i, const FormValue& v) {
+                 if (std::holds_alternative<FormReference>(v.storage())) {
+                     i.drawingByName = v.reference();
+                     return;
+                 }
+                 i.drawingData = v.binary();
+                 (void)readPictureRecord(i.drawingData);
+             })},
             {"Stretch", on<ImageSpec>([](ImageSpec& i, const FormValue& v) { i.stretch = v.boolean(); })},
         });
         c.emplace("TImage", ClassInfo{maker<ImageSpec>(), std::move(image)});

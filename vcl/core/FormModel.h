@@ -74,6 +74,11 @@ struct ImageSpec {
     // Or the picture kept outside the description, by class and name: the web
     // page carries its pictures once, beside the program.
     std::optional<FormReference> pictureByName;
+    // The same picture as a scalable drawing (a stored picture record of the
+    // TSVGImage class, or by name), drawn where the screen has more pixels than
+    // the pane; where it has as many, the picture above is shown as it is.
+    std::vector<std::uint8_t> drawingData;
+    std::optional<FormReference> drawingByName;
     bool stretch = false;
 };
 

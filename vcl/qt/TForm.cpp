@@ -250,10 +250,22 @@ struct PartMaker {
         if (image.pictureByName) // the desktop program carries its pictures in its description
             throw std::runtime_error("the picture '" + image.pictureByName->name +
                                      "' is named, not carried: this program has no pictures beside its description");
+        if (image.drawingByName)
+            throw spec.propertyError(formSpec.source, "Drawing.Data",
+                                     std::runtime_error("the drawing '" + image.drawingByName->name +
+                                                        "' is named, not carried: this program has no pictures "
+                                                        "beside its description"));
         auto* part = make<TImage>();
         part->setStretch(image.stretch);
         if (!image.pictureData.empty())
             part->LoadPicture(image.pictureData);
+        if (!image.drawingData.empty()) {
+            try {
+                part->LoadDrawing(image.drawingData);
+            } catch (const std::runtime_error& e) {
+                throw spec.propertyError(formSpec.source, "Drawing.Data", e);
+            }
+        }
         return part;
     }
     QWidget* operator()(const BevelSpec& bevel) const
@@ -281,6 +293,8 @@ void TForm::Build(const FormSpec& spec)
         QWidget* part = nullptr;
         try {
             part = std::visit(PartMaker{*this, spec, control}, control.kind);
+        } catch (const FormError&) { // already says which property
+            throw;
         } catch (const std::exception& e) { // only a picture can fail here
             throw control.propertyError(spec.source, "Picture.Data", e);
         }

@@ -3,7 +3,9 @@
 #include "PictureRecord.h"
 #include "TGIFImage.h"
 
+#include <QByteArray>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,23 @@ TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+TImage::~TImage() = default;
+
+void TImage::LoadDrawing(std::span<const std::uint8_t> record)
+{
+    const PictureRecord drawing = readPictureRecord(record);
+    if (drawing.className != DrawingClass)
+        throw std::runtime_error("the drawing class '" + std::string(drawing.className) + "' is not known");
+    auto renderer = std::make_unique<QSvgRenderer>(
+        QByteArray(reinterpret_cast<const char*>(drawing.data.data()), qsizetype(drawing.data.size())));
+    if (!renderer->isValid())
+        throw std::runtime_error("the drawing is not a valid SVG document");
+    renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    drawing_ = std::move(renderer);
+    cache_ = QPixmap();
+    update();
 }
 
 void TImage::LoadPicture(std::span<const std::uint8_t> record)
@@ -55,10 +74,22 @@ const QPixmap& TImage::scaledPicture(qreal devicePixelRatio)
         cache_ = QPixmap::fromImage(picture_.image());
     else if (devicePixelRatio == 1.0)
         cache_ = QPixmap::fromImage(stretchNearest(picture_.image(), device));
-    else // on a scaled screen, filter smoothly rather than show blocky pixels
+    else if (drawing_ && devicePixelRatio > 1.0) // more screen pixels than pane pixels: draw them all
+        cache_ = QPixmap::fromImage(renderDrawing(*drawing_, device));
+    else // otherwise filter smoothly rather than show blocky pixels
         cache_ = QPixmap::fromImage(picture_.image().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     cache_.setDevicePixelRatio(devicePixelRatio);
     return cache_;
+}
+
+QImage renderDrawing(QSvgRenderer& drawing, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
 }
 
 QImage stretchNearest(const QImage& source, QSize target)

@@ -7,7 +7,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <span>
+
+class QSvgRenderer;
 
 // The picture a TImage shows, loaded from its stored record (the picture class's
 // name, then that class's own data).
@@ -25,16 +28,26 @@ private:
 
 // A picture pane. With Stretch it fills its rectangle with the whole picture,
 // aspect ratio ignored; otherwise the picture sits at the top left, unscaled.
+// Where the screen has more pixels than the pane (a scale factor above 1) and
+// the pane has the picture's drawing too, it draws that at the screen's full
+// resolution; at scale 1 each pane pixel shows the picture pixel the integer
+// mapping picks.
 class TImage : public QWidget, public TControl {
 public:
     static constexpr std::string_view Class = "TImage";
+    static constexpr std::string_view DrawingClass = "TSVGImage";
 
     explicit TImage(QWidget* parent);
+    ~TImage() override;
 
     std::string_view ClassName() const override { return Class; }
 
     const TPicture& Picture() const { return picture_; }
     void LoadPicture(std::span<const std::uint8_t> record);
+    // The picture as an SVG drawing, from its stored record (class TSVGImage).
+    // Throws std::runtime_error when the record or the drawing is malformed.
+    void LoadDrawing(std::span<const std::uint8_t> record);
+    QSvgRenderer* Drawing() const { return drawing_.get(); } // null without a drawing
 
     bool Stretch() const { return stretch_; }
     void setStretch(bool stretch);
@@ -46,9 +59,14 @@ private:
     const QPixmap& scaledPicture(qreal devicePixelRatio);
 
     TPicture picture_;
+    std::unique_ptr<QSvgRenderer> drawing_;
     bool stretch_ = false;
     QPixmap cache_; // the picture as painted; made again only when size or scale change
 };
+
+// The drawing rendered over a white ground into an image of the given size,
+// aspect ratio ignored.
+QImage renderDrawing(QSvgRenderer& drawing, QSize size);
 
 // Stretches by picking, for each target pixel (x, y), the source pixel
 // (x * source width / target width, y * source height / target height).

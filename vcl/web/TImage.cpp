@@ -1,26 +1,61 @@
 #include "TImage.h"
 
 #include <stdexcept>
+#include <string>
 
 using emscripten::val;
 
+namespace {
+
+// Shows the page's picture of that name in the image, or fails naming the property.
+void showByName(val image, const FormReference& name, const ControlSpec& spec, const FormSpec& form,
+                std::string_view property)
+{
+    if (!val::module_property("vclPictureByName")(image, name.className, name.name).as<bool>())
+        throw spec.propertyError(
+            form.source, property,
+            std::runtime_error("the page carries no " + name.className + " picture named '" + name.name + "'"));
+}
+
+} // namespace
+
 // The page carries its pictures once, beside the program, as images it decodes
-// while the program loads: the description names them, @TGIFImage('left.gif').
+// while the program loads: the description names them, @TGIFImage('left.gif'),
+// and the picture's drawing, @TSVGImage('left.svg').
+//
+// A stretched pane holds three things, and the page's style sheet shows one:
+// where one CSS pixel is one screen pixel, a canvas with each pane pixel the
+// picture pixel that the integer mapping picks (a browser stretching an image
+// samples pixel centres, which lands on the neighbouring picture pixel at one
+// pane pixel in seven); elsewhere the drawing, which the browser draws at the
+// screen's resolution, or without one, the picture stretched smoothly.
 TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
     : TWebControl("div", "vcl-image", spec, parent)
 {
     const ImageSpec& image = std::get<ImageSpec>(spec.kind);
-    if (!image.pictureData.empty())
-        throw spec.propertyError(form.source, "Picture.Data",
-                                 std::runtime_error("a page carries its pictures beside the program: the description "
-                                                    "names them, @TGIFImage('file.gif'), instead of holding them"));
+    for (const auto& [data, property] :
+         {std::pair{&image.pictureData, "Picture.Data"}, std::pair{&image.drawingData, "Drawing.Data"}})
+        if (!data->empty())
+            throw spec.propertyError(form.source, property,
+                                     std::runtime_error("a page carries its pictures beside the program: the "
+                                                        "description names them, @TGIFImage('file.gif'), instead "
+                                                        "of holding them"));
     if (!image.pictureByName)
         return;
-    val picture = dom::create("img", element_, image.stretch ? "vcl-picture vcl-stretch" : "vcl-picture", "", "",
+    const std::string fill = image.stretch ? " vcl-stretch" : "";
+    val picture = dom::create("img", element_, ("vcl-picture vcl-gif" + fill).c_str(), "", "",
                               dom::attributes({"alt", "", "draggable", "false"}));
-    const FormReference& name = *image.pictureByName;
-    if (!val::module_property("vclPictureByName")(picture, name.className, name.name).as<bool>())
-        throw spec.propertyError(
-            form.source, "Picture.Data",
-            std::runtime_error("the page carries no " + name.className + " picture named '" + name.name + "'"));
+    showByName(picture, *image.pictureByName, spec, form, "Picture.Data");
+    if (image.stretch) {
+        val exact = dom::create("canvas", element_, "vcl-exact", "", "",
+                                dom::attributes({"width", std::to_string(spec.width), "height",
+                                                 std::to_string(spec.height), "aria-hidden", "true"}));
+        val::global("vclPictures").call<void>("mapExactly", exact, picture);
+    }
+    if (image.drawingByName) {
+        val drawing = dom::create("img", element_, ("vcl-picture vcl-drawing" + fill).c_str(), "", "",
+                                  dom::attributes({"alt", "", "draggable", "false"}));
+        showByName(drawing, *image.drawingByName, spec, form, "Drawing.Data");
+        element_["classList"].call<void>("add", std::string("vcl-drawn"));
+    }
 }

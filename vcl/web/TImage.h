@@ -4,9 +4,9 @@
 
 #include <string>
 
-// A picture pane. Its picture comes from a stored picture record and is drawn
-// by the browser's own decoder; stretched, it fills the pane without keeping
-// its aspect ratio.
+// A picture pane. Its picture, and the picture's drawing if it has one, are
+// the page's own, named in the description, and decoded by the browser;
+// stretched, it fills the pane without keeping its aspect ratio.
 class TImage : public TWebControl {
 public:
     static constexpr std::string_view Class = "TImage";
