@@ -510,7 +510,8 @@ class PageTests:
 
     def test_window_drawn_beforehand_fits_a_small_viewport(self):
         self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False,
+                                "screenWidth": 400, "screenHeight": 500})
         self.load_held()
         scale = 400 / 633
         self.assertEqual([round(v, 1) for v in self.rect(self.box(14))],
@@ -566,7 +567,8 @@ class PageTests:
 
     def test_small_viewport_scales_the_whole_window(self):
         self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False,
+                                "screenWidth": 400, "screenHeight": 500})
         self.load()
         scale = 400 / 633
         for name in ("Edit1", "Edit14", "Button2", "Image2"):
