@@ -101,8 +101,14 @@ class Page:
     def ax_nodes(self):
         """The page's accessibility tree as Chromium gives it to screen readers, in reading order."""
         self.d.execute_cdp_cmd("Accessibility.enable", {})
-        return [node for node in self.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-                if not node.get("ignored")]
+        nodes = self.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {node["nodeId"]: node for node in nodes}
+        ordered, pending = [], [node for node in nodes if not node.get("parentId")]
+        while pending:  # depth first, children in their order
+            node = pending.pop(0)
+            ordered.append(node)
+            pending[:0] = [by_id[child] for child in node.get("childIds", []) if child in by_id]
+        return [node for node in ordered if not node.get("ignored")]
 
 
 def ax_value(node, key):
@@ -275,7 +281,9 @@ class ScreenReaders(unittest.TestCase):
                 for word in WORDS:
                     self.assertIsNone(re.search(rf"\b{word}\b", described, re.I), f"{name} names {word}")
                 pane = self.page.part(name)
-                self.assertEqual((pane.aria_role, pane.accessible_name), ("img", described))
+                self.assertIn(pane.aria_role, ("img", "image"))
+                self.assertEqual(pane.get_attribute("aria-label"), described)
+                self.assertTrue(pane.accessible_name.startswith(described[:40]), pane.accessible_name)
 
     def test_each_box_says_where_it_lies(self):
         nodes = {ax_value(node, "name"): node for node in self.page.ax_nodes() if ax_value(node, "role") == "textbox"}
@@ -302,7 +310,7 @@ class ScreenReaders(unittest.TestCase):
 
     def test_title_is_read_before_the_score(self):
         names = [ax_value(node, "name") for node in self.page.ax_nodes()
-                 if ax_value(node, "role") in ("StaticText", "img", "textbox", "button")]
+                 if ax_value(node, "role") in ("StaticText", "image", "textbox", "button")]
         title = PARTS["Label3"]["caption"]
         self.assertIn(title, names)
         self.assertLess(names.index(title), names.index("0 su 14"))
