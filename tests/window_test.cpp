@@ -501,16 +501,16 @@ TEST_F(Window, ScreenReadersHearThePicturesAndWhereEachBoxLies)
         }
         if (std::holds_alternative<EditSpec>(c.kind)) {
             EXPECT_EQ(read->text(QAccessible::Description), QString::fromStdString(c.accessibleDescription));
-            EXPECT_TRUE(QString::fromStdString(c.accessibleDescription).startsWith(c.left < 288 ? "pagina sinistra, "
-                                                                                                  : "pagina destra, "));
+            EXPECT_TRUE(QString::fromStdString(c.accessibleDescription)
+                            .startsWith(c.left < 288 ? "pagina sinistra, " : "pagina destra, "));
         }
         const QString said = read->text(QAccessible::Name) + " " + read->text(QAccessible::Description);
         for (const auto& row : frondivia::AnswerKey) {
             if (std::holds_alternative<LabelSpec>(c.kind))
                 break; // the word list names them all, as it must
             const QString word = QString::fromUtf8(row.expectedWord.data(), qsizetype(row.expectedWord.size()));
-            EXPECT_FALSE(said.contains(QRegularExpression("\\b" + word + "\\b",
-                                                          QRegularExpression::CaseInsensitiveOption)))
+            EXPECT_FALSE(
+                said.contains(QRegularExpression("\\b" + word + "\\b", QRegularExpression::CaseInsensitiveOption)))
                 << "names " << row.expectedWord;
         }
     }

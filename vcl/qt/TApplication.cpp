@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "StartupText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,8 +82,7 @@ private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type == QtFatalMsg) {
-            std::fprintf(stderr, "%s: needs a graphical desktop (X11 or Wayland) to show its window, and found none\n",
-                         current_->programName_.c_str());
+            std::fprintf(stderr, "%s\n", noDisplayText(current_->programName_).c_str());
             std::_Exit(1);
         }
         current_->held_.push_back({type, context.file, context.line, context.function, context.category, message});
@@ -151,7 +152,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form)
 void TApplication::startupFailed(const char* why)
 {
     failed_ = true;
-    std::fprintf(stderr, "%s: cannot build its window: %s\n", argv_[0], why);
+    std::fprintf(stderr, "%s\n", cannotBuildWindowText(argv_[0] ? argv_[0] : "", why).c_str());
 }
 
 int TApplication::Run()

@@ -4,8 +4,8 @@
 #include "Graphics.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QRect>
 #include <QList>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>

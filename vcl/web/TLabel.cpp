@@ -83,8 +83,7 @@ void TLabel::setCaption(const String& caption)
     if (live_) {
         // A new node each time: screen readers announce an addition even when
         // its text is the same as before.
-        announcer_.call<void>("replaceChildren",
-                              dom::create("span", emscripten::val::null(), "", "", "", "",
-                                          accessibleText(spec_, caption_)));
+        announcer_.call<void>("replaceChildren", dom::create("span", emscripten::val::null(), "", "", "", "",
+                                                             accessibleText(spec_, caption_)));
     }
 }
