@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -500,9 +501,26 @@ TEST_F(Window, ScreenReadersHearThePicturesAndWhereEachBoxLies)
             EXPECT_TRUE(QString::fromStdString(c.accessibleName).startsWith("Pagina "));
         }
         if (std::holds_alternative<EditSpec>(c.kind)) {
-            EXPECT_EQ(read->text(QAccessible::Description), QString::fromStdString(c.accessibleDescription));
-            EXPECT_TRUE(QString::fromStdString(c.accessibleDescription)
-                            .startsWith(c.left < 288 ? "pagina sinistra, " : "pagina destra, "));
+            const QString where = QString::fromStdString(c.accessibleDescription);
+            EXPECT_EQ(read->text(QAccessible::Description), where);
+            // Where the box lies on its page: which page, how high, which third across.
+            const auto pane = std::find_if(described.controls.begin(), described.controls.end(), [&](const auto& p) {
+                return std::holds_alternative<ImageSpec>(p.kind) && c.left >= p.left && c.left < p.left + p.width;
+            });
+            ASSERT_NE(pane, described.controls.end());
+            EXPECT_TRUE(where.startsWith(pane->left < 100 ? "pagina sinistra, " : "pagina destra, ")) << pane->name;
+            const int middle = c.top + c.height / 2;
+            const bool high = where.contains("in alto");
+            const bool halfway = where.contains(QString::fromUtf8("met\u00e0"));
+            const bool low = where.contains("in basso") || where.contains("in fondo");
+            EXPECT_EQ(std::tuple(high, halfway, low),
+                      std::tuple(middle < 110, middle >= 110 && middle < 280, middle >= 280))
+                << "at height " << middle;
+            const double across = (c.left + c.width / 2.0 - pane->left) / pane->width;
+            EXPECT_TRUE(where.contains(across < 1 / 3.0   ? "a sinistra"
+                                       : across < 2 / 3.0 ? "al centro"
+                                                          : "a destra"))
+                << across << " of the way across";
         }
         const QString said = read->text(QAccessible::Name) + " " + read->text(QAccessible::Description);
         for (const auto& row : frondivia::AnswerKey) {
