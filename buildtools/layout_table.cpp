@@ -91,9 +91,11 @@ std::string controlJson(const ControlSpec& control, const fs::path& pictureDir)
         << ", \"left\": " << control.left << ", \"top\": " << control.top << ", \"width\": " << control.width
         << ", \"height\": " << control.height << ", \"visible\": " << boolean(control.visible)
         << ", \"tabOrder\": " << (control.tabOrder ? std::to_string(*control.tabOrder) : "null")
-        << ", \"accessibleName\": " << jsonString(control.accessibleName);
+        << ", \"accessibleName\": " << jsonString(control.accessibleName)
+        << ", \"accessibleDescription\": " << jsonString(control.accessibleDescription);
     if (const auto* label = std::get_if<LabelSpec>(&control.kind))
-        out << ", \"caption\": " << jsonString(label->caption) << ", \"autoSize\": " << boolean(label->autoSize);
+        out << ", \"caption\": " << jsonString(label->caption) << ", \"autoSize\": " << boolean(label->autoSize)
+            << ", \"accessibleLiveFormat\": " << jsonString(label->accessibleLiveFormat);
     if (const auto* edit = std::get_if<EditSpec>(&control.kind))
         out << ", \"text\": " << jsonString(edit->text) << ", \"autoSize\": " << boolean(edit->autoSize);
     if (const auto* button = std::get_if<ButtonSpec>(&control.kind))
@@ -116,6 +118,10 @@ std::string layoutJson(const FormSpec& form, const fs::path& pictureDir)
     out << "\n  ],\n  \"tabOrder\": [";
     for (std::size_t i = 0; i < form.tabOrder.size(); ++i)
         out << (i ? ", " : "") << jsonString(form.controls[form.tabOrder[i]].name);
+    const std::vector<std::size_t> reading = readingOrder(form);
+    out << "],\n  \"readingOrder\": [";
+    for (std::size_t i = 0; i < reading.size(); ++i)
+        out << (i ? ", " : "") << jsonString(form.controls[reading[i]].name);
     out << "],\n  \"answerKey\": [";
     for (std::size_t i = 0; i < frondivia::AnswerKey.size(); ++i) {
         const frondivia::AnswerRow& row = frondivia::AnswerKey[i];

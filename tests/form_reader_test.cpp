@@ -1,6 +1,9 @@
 // Reading window descriptions: what a well-formed one builds, and the clear error
 // that each kind of fault gives.
+#include "FontSubstitution.h"
 #include "FormModel.h"
+#include "Graphics.h"
+#include "StartupText.h"
 #include "TBevel.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -176,6 +179,48 @@ TEST(FormReader, KeepsADrawingNamedInsteadOfCarried)
     const auto& image = std::get<ImageSpec>(spec.controls.at(0).kind);
     EXPECT_EQ(image.drawingByName, (FormReference{"TSVGImage", "left.svg"}));
     EXPECT_TRUE(image.drawingData.empty());
+}
+
+// Screen readers read the labels from the top down and each row from the
+// left, then the pictures, then the frames, then the boxes and buttons in tab
+// order, whatever order the description gives them in; painting keeps that.
+TEST(FormReader, ReadingOrderGoesTextPicturesThenTabOrder)
+{
+    const FormSpec spec = readFormSpec(
+        withChildren("  object Score: TLabel\n    Left = 100\n    Top = 150\n    Caption = '0'\n"
+                     "    AccessibleLive = True\n    AccessibleLiveFormat = '%s su 14 (100%%)'\n  end\n"
+                     "  object Frame: TBevel\n    Top = 0\n  end\n"
+                     "  object Box2: TEdit\n    TabOrder = 1\n  end\n"
+                     "  object Picture: TImage\n    Top = 0\n    AccessibleName = 'Una scena'\n  end\n"
+                     "  object Box1: TEdit\n    Top = 90\n    TabOrder = 0\n"
+                     "    AccessibleDescription = 'in alto a destra'\n  end\n"
+                     "  object Total: TLabel\n    Left = 120\n    Top = 150\n    Caption = 'su 14'\n  end\n"
+                     "  object Title: TLabel\n    Left = 40\n    Top = 20\n    Caption = 'Titolo'\n  end\n"),
+        "order.dfm");
+    std::vector<std::string> read;
+    for (const std::size_t i : readingOrder(spec))
+        read.push_back(spec.controls[i].name);
+    EXPECT_EQ(read, (std::vector<std::string>{"Title", "Score", "Total", "Picture", "Frame", "Box1", "Box2"}));
+    EXPECT_EQ(spec.controls[4].accessibleDescription, "in alto a destra");
+    EXPECT_EQ(spec.controls[3].accessibleName, "Una scena");
+    const auto& score = std::get<LabelSpec>(spec.controls[0].kind);
+    EXPECT_EQ(accessibleText(score, "12"), "12 su 14 (100%)");
+    EXPECT_EQ(accessibleText(std::get<LabelSpec>(spec.controls[5].kind), "12"), "12") << "no format: the caption";
+}
+
+// Both back ends draw a described font with the same stand-in, and say the same
+// when they cannot start.
+TEST(ToolkitCore, StandInFontsAndStartupTexts)
+{
+    for (const char* described : {"MS Sans Serif", "ms sans serif", "MS SANS SERIF"})
+        EXPECT_EQ(standInFontFamily(described), "Liberation Sans") << described;
+    EXPECT_EQ(standInFontFamily("DejaVu Serif"), "DejaVu Serif");
+    EXPECT_EQ(standInFontFamily("MS Sans Serif Bold"), "MS Sans Serif Bold");
+    EXPECT_EQ(screenFontFamily("MS Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(cannotBuildWindowText("frondivia", "Unit1.dfm:3: no such part"),
+              "frondivia: cannot build its window: Unit1.dfm:3: no such part");
+    EXPECT_EQ(noDisplayText("frondivia"),
+              "frondivia: needs a graphical desktop (X11 or Wayland) to show its window, and found none");
 }
 
 struct BrokenCase {

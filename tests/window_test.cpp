@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -494,6 +496,91 @@ TEST_F(Window, ScreenReadersSeeAWindowNamedAfterItsCaption)
     EXPECT_EQ(box->text(QAccessible::Name), "Casella 6");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Button1)->text(QAccessible::Name), "Verifica");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label2)->text(QAccessible::Name), "su 14");
+}
+
+// Each picture is a graphic named after its scene, never after the words
+// asked for; each box says where it lies. The texts are the description's.
+TEST_F(Window, ScreenReadersHearThePicturesAndWhereEachBoxLies)
+{
+    const FormSpec& described = describedWindow();
+    for (const ControlSpec& c : described.controls) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(part<QWidget>(c.name.c_str()));
+        ASSERT_NE(read, nullptr);
+        if (std::holds_alternative<ImageSpec>(c.kind)) {
+            EXPECT_EQ(read->role(), QAccessible::Graphic);
+            EXPECT_EQ(read->text(QAccessible::Name), QString::fromStdString(c.accessibleName));
+            EXPECT_TRUE(QString::fromStdString(c.accessibleName).startsWith("Pagina "));
+        }
+        if (std::holds_alternative<EditSpec>(c.kind)) {
+            const QString where = QString::fromStdString(c.accessibleDescription);
+            EXPECT_EQ(read->text(QAccessible::Description), where);
+            // Where the box lies on its page: which page, how high, which third across.
+            const auto pane = std::find_if(described.controls.begin(), described.controls.end(), [&](const auto& p) {
+                return std::holds_alternative<ImageSpec>(p.kind) && c.left >= p.left && c.left < p.left + p.width;
+            });
+            ASSERT_NE(pane, described.controls.end());
+            EXPECT_TRUE(where.startsWith(pane->left < 100 ? "pagina sinistra, " : "pagina destra, ")) << pane->name;
+            const int middle = c.top + c.height / 2;
+            const bool high = where.contains("in alto");
+            const bool halfway = where.contains(QString::fromUtf8("met\u00e0"));
+            const bool low = where.contains("in basso") || where.contains("in fondo");
+            EXPECT_EQ(std::tuple(high, halfway, low),
+                      std::tuple(middle < 110, middle >= 110 && middle < 280, middle >= 280))
+                << "at height " << middle;
+            const double across = (c.left + c.width / 2.0 - pane->left) / pane->width;
+            EXPECT_TRUE(where.contains(across < 1 / 3.0   ? "a sinistra"
+                                       : across < 2 / 3.0 ? "al centro"
+                                                          : "a destra"))
+                << across << " of the way across";
+        }
+        const QString said = read->text(QAccessible::Name) + " " + read->text(QAccessible::Description);
+        for (const auto& row : frondivia::AnswerKey) {
+            if (std::holds_alternative<LabelSpec>(c.kind))
+                break; // the word list names them all, as it must
+            const QString word = QString::fromUtf8(row.expectedWord.data(), qsizetype(row.expectedWord.size()));
+            EXPECT_FALSE(
+                said.contains(QRegularExpression("\\b" + word + "\\b", QRegularExpression::CaseInsensitiveOption)))
+                << "names " << row.expectedWord;
+        }
+    }
+}
+
+// The score is read out of 14 (announced so over AT-SPI, see
+// e2e/screen_reader.py); the label itself still shows the bare number beside
+// "su 14".
+TEST_F(Window, TheScoreIsReadOutOf14)
+{
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(form->Label1);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->text(QAccessible::Name), "0 su 14");
+    form->Edit1->setText("GUFO");
+    form->Button1Click(form->Button1);
+    EXPECT_EQ(score->text(QAccessible::Name), "1 su 14");
+    EXPECT_EQ(form->Label1->text(), "1");
+    form->Button2Click(form->Button2);
+    EXPECT_EQ(score->text(QAccessible::Name), "0 su 14");
+    EXPECT_EQ(form->Label1->text(), "0");
+}
+
+// The title is read first, the score after the word list; the boxes and
+// buttons in tab order after the pictures.
+TEST_F(Window, ScreenReadersReadTheTitleFirst)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QStringList order;
+    for (int i = 0; i < window->childCount(); ++i) {
+        const QAccessibleInterface* child = window->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(window->indexOfChild(child), i);
+        order << child->object()->objectName();
+    }
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(order.first(), "Label3");
+    EXPECT_LT(order.indexOf("Label7"), order.indexOf("Label1"));
+    EXPECT_LT(order.indexOf("Label1"), order.indexOf("Image1"));
+    EXPECT_LT(order.indexOf("Image2"), order.indexOf("Edit1"));
+    EXPECT_EQ(order.indexOf("Edit14") + 1, order.indexOf("Button4"));
 }
 
 } // namespace

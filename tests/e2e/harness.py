@@ -83,6 +83,21 @@ def caption(name):
     """A part's text at start."""
     return PARTS[name]["caption"]
 
+
+def read_aloud(name, text):
+    """What a screen reader reads of label name showing text: its described
+    AccessibleLiveFormat ("%s su 14") with the text in it, or the text."""
+    form = PARTS[name].get("accessibleLiveFormat") or "%s"
+    return form.replace("%s", text)
+
+
+def shown_text(name, read):
+    """The text label name shows, from what a screen reader reads of it."""
+    before, _, after = (PARTS[name].get("accessibleLiveFormat") or "%s").partition("%s")
+    if read.startswith(before) and read.endswith(after) and len(read) >= len(before) + len(after):
+        return read[len(before):len(read) - len(after)]
+    return read
+
 # Where Tab takes the focus, by what a screen reader calls each control.
 TAB_ORDER = [accessible_name(name) for name in LAYOUT["tabOrder"]]
 
@@ -523,7 +538,7 @@ class Screen:
         """What a player sees of a game: the fourteen boxes, the score, the author display."""
         return {
             "boxes": [self.text(box) for box in self.boxes],
-            "score": self.name(self.labels["score"]),
+            "score": shown_text(LABELS["score"], self.name(self.labels["score"])),
             "author": self.name(self.labels["author"]),
             "author button": self.name(self.buttons["author"]),
         }

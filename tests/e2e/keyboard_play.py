@@ -19,7 +19,7 @@ import (for the screenshot) is not installed.
 import sys
 
 from announcements import Announcements
-from harness import (BOX_COUNT, BOX_NAMES, BOXES, BUTTONS, CAPTION, LABELS, TAB_ORDER, WORDS, Failure, Program,
+from harness import (BOX_COUNT, BOX_NAMES, BOXES, BUTTONS, CAPTION, LABELS, TAB_ORDER, WORDS, Failure, Program, read_aloud,
                      caption, describe_difference, game, open_window, place, wait_for)
 from name_tags import run_with_screenshots, uncovered_tags
 
@@ -120,8 +120,10 @@ def screen_reader_view(screen, findings):
                  if screen.name(box) != spoken or screen.text(box) != ""]
         wrong += [f"the {command} button reads {screen.name(screen.buttons[command])!r}, expected {caption(name)!r}"
                   for command, name in BUTTONS.items() if screen.name(screen.buttons[command]) != caption(name)]
-        wrong += [f"the {role} label reads {screen.name(screen.labels[role])!r}, expected {caption(LABELS[role])!r}"
-                  for role in ("score", "total") if screen.name(screen.labels[role]) != caption(LABELS[role])]
+        wrong += [f"the {role} label reads {screen.name(screen.labels[role])!r}, "
+                  f"expected {read_aloud(LABELS[role], caption(LABELS[role]))!r}"
+                  for role in ("score", "total")
+                  if screen.name(screen.labels[role]) != read_aloud(LABELS[role], caption(LABELS[role]))]
         if wrong:
             raise Failure("at start, over AT-SPI: " + "; ".join(wrong))
 
@@ -139,7 +141,7 @@ def press_button(keyboard, screen, announcements, key, expected, score_changes):
              lambda: (screen.state() == expected, describe_difference(screen.state(), expected)))
     if score_changes:
         kind = announcements.wait_for_text(f"after {key} on {caption!r}, the score label",
-                                           screen.labels["score"], expected["score"])
+                                           screen.labels["score"], read_aloud(LABELS["score"], expected["score"]))
         print(f"  the score {expected['score']} was announced ({kind})")
 
 

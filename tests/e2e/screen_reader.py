@@ -5,7 +5,8 @@ A screen reader reads each box (its text, caret and words) and may fill it in
 through the EditableText interface. Whatever numbers and text such a client
 sends, a box ends up holding only what a box admits, and the program stays up
 and answers. Every press of "Verifica" and every restart is announced with its
-score, even when the score is the same as before.
+score out of 14, even when the score is the same as before. The pictures are
+read by their scenes, each box by where it lies, and the title first.
 
 Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA screen_reader.py
 Exit status: 0 when every scenario passed, 1 otherwise.
@@ -14,7 +15,7 @@ Exit status: 0 when every scenario passed, 1 otherwise.
 import sys
 
 from announcements import Announcements
-from harness import Failure, Program, game, open_window, wait_for
+from harness import BOXES, LABELS, LAYOUT, PARTS, Failure, Program, game, open_window, read_aloud, wait_for
 
 SCREEN_SIZE = (1280, 800)
 
@@ -121,17 +122,50 @@ def scenario_every_score_is_announced(desktop, binary, findings):
             announcements.forget()
             screen.click(screen.buttons[press])
             announcements.wait_for_text(f"after a click on {screen.name(screen.buttons[press])!r}, the score label",
-                                        score, score_after)
+                                        score, read_aloud(LABELS["score"], score_after))
         screen.type_answer(1, "gufo")
         for press, score_after in (("check", "1"), ("check", "1"), ("restart", "0")):
             announcements.forget()
             screen.click(screen.buttons[press])
             announcements.wait_for_text(f"after a click on {screen.name(screen.buttons[press])!r}, the score label",
-                                        score, score_after)
+                                        score, read_aloud(LABELS["score"], score_after))
+
+
+def scenario_pictures_places_and_reading_order(desktop, binary, findings):
+    """The pictures are read by their scenes, each box by where it lies, and the
+    window's parts from the title on, in the description's reading order."""
+    import pyatspi
+    with Program(desktop, binary, findings) as program:
+        screen = open_window(program)
+        for (box, word, spoken), accessible in zip(BOXES, screen.boxes):
+            accessible.clear_cache()
+            if accessible.description != PARTS[box]["accessibleDescription"]:
+                raise Failure(f"{spoken} is described as {accessible.description!r}, "
+                              f"expected {PARTS[box]['accessibleDescription']!r}")
+            if word.lower() in accessible.description.lower():
+                raise Failure(f"{spoken}'s description names its answer")
+        pictures = [screen.name(c) for c in screen.controls if c.getRole() == pyatspi.ROLE_IMAGE]
+        expected = [PARTS[name]["accessibleName"] for name in LAYOUT["readingOrder"] if PARTS[name]["class"] == "TImage"]
+        if pictures != expected:
+            raise Failure(f"the pictures read {pictures}, expected {expected}")
+        # The window's own children, in the order a screen reader walks them.
+        form = screen.boxes[0].parent
+        read = [form.getChildAtIndex(i) for i in range(form.childCount)]
+        names = [screen.name(child) for child in read]
+        title = PARTS["Label3"]["caption"]
+        if not names or names[0] != title:
+            raise Failure(f"the window reads {names[:4]} first, expected the title {title!r}")
+        score = read_aloud(LABELS["score"], PARTS[LABELS["score"]]["caption"])
+        if score not in names or names.index(score) < names.index(title):
+            raise Failure(f"the score {score!r} is not read after the title: {names}")
+        for i, child in enumerate(read):
+            if child.getIndexInParent() != i:
+                raise Failure(f"{names[i]!r} is child {i} but says it is {child.getIndexInParent()}")
 
 
 SCENARIOS = [scenario_boxes_take_only_what_they_admit, scenario_characters_outside_the_basic_plane_stay_whole,
-             scenario_boxes_read_like_text, scenario_every_score_is_announced]
+             scenario_boxes_read_like_text, scenario_every_score_is_announced,
+             scenario_pictures_places_and_reading_order]
 
 
 if __name__ == "__main__":

@@ -465,11 +465,12 @@ class PageTests:
         self.keys("gufo")
         self.button("Verifica").click()
         self.button("Ricomincia").click()
-        self.assertEqual(self.d.execute_script("return window.announced"), ["0", "0", "1", "0"])
+        read = (PARTS["Label1"].get("accessibleLiveFormat") or "%s").replace
+        self.assertEqual(self.d.execute_script("return window.announced"), [read("%s", s) for s in "0010"])
         # Read once: the drawn digits are hidden from screen readers, the announcer is not.
         tree = self.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         texts = [n["name"]["value"] for n in tree if n.get("role", {}).get("value") == "StaticText"
-                 and n.get("name", {}).get("value") == "0" and not n.get("ignored")]
+                 and n.get("name", {}).get("value") in ("0", read("%s", "0")) and not n.get("ignored")]
         self.assertEqual(len(texts), 1)
 
     # -- the window drawn before the program starts -------------------------------------
@@ -510,7 +511,8 @@ class PageTests:
 
     def test_window_drawn_beforehand_fits_a_small_viewport(self):
         self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False,
+                                "screenWidth": 400, "screenHeight": 500})
         self.load_held()
         scale = 400 / 633
         self.assertEqual([round(v, 1) for v in self.rect(self.box(14))],
@@ -566,7 +568,8 @@ class PageTests:
 
     def test_small_viewport_scales_the_whole_window(self):
         self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False,
+                                "screenWidth": 400, "screenHeight": 500})
         self.load()
         scale = 400 / 633
         for name in ("Edit1", "Edit14", "Button2", "Image2"):

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -102,6 +103,7 @@ ControlTable controlProperties()
         {"Height", [](ControlSpec& c, const FormValue& v) { c.height = nonNegative(v); }},
         {"Visible", [](ControlSpec& c, const FormValue& v) { c.visible = v.boolean(); }},
         {"AccessibleName", [](ControlSpec& c, const FormValue& v) { c.accessibleName = v.string(); }},
+        {"AccessibleDescription", [](ControlSpec& c, const FormValue& v) { c.accessibleDescription = v.string(); }},
         // A control's font starts as the form's; its own Font properties change it.
         {"ParentFont", [](ControlSpec&, const FormValue& v) { v.boolean(); }},
     });
@@ -138,6 +140,8 @@ const std::map<std::string, ClassInfo, std::less<>>& controlClasses()
             {"Transparent", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.transparent = v.boolean(); })},
             {"Color", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.color = colorValue(v); })},
             {"AccessibleLive", on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.accessibleLive = v.boolean(); })},
+            {"AccessibleLiveFormat",
+             on<LabelSpec>([](LabelSpec& l, const FormValue& v) { l.accessibleLiveFormat = v.string(); })},
         });
         c.emplace("TLabel", ClassInfo{maker<LabelSpec>(), std::move(label)});
 
@@ -335,4 +339,44 @@ FormSpec readFormSpec(std::string_view description, std::string_view sourceName)
     }
     form.tabOrder = tabOrderOf(form.controls, sourceName);
     return form;
+}
+
+String accessibleText(const LabelSpec& label, const String& caption)
+{
+    const String& format = label.accessibleLiveFormat;
+    if (format.empty())
+        return caption;
+    String text;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == '%')) {
+            text += format[i + 1] == 's' ? caption : String("%");
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    return text;
+}
+
+std::vector<std::size_t> readingOrder(const FormSpec& form)
+{
+    const auto rank = [&](std::size_t i) {
+        const ControlSpec& c = form.controls[i];
+        if (std::holds_alternative<LabelSpec>(c.kind))
+            return 0;
+        if (std::holds_alternative<ImageSpec>(c.kind))
+            return 1;
+        return 2;
+    };
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < form.controls.size(); ++i)
+        if (!form.controls[i].windowed())
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const ControlSpec& first = form.controls[a];
+        const ControlSpec& second = form.controls[b];
+        return std::tuple(rank(a), first.top, first.left) < std::tuple(rank(b), second.top, second.left);
+    });
+    order.insert(order.end(), form.tabOrder.begin(), form.tabOrder.end());
+    return order;
 }

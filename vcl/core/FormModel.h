@@ -54,7 +54,15 @@ struct LabelSpec {
     // Screen readers announce every caption the label is given, even the same
     // one again (a score after each check).
     bool accessibleLive = false;
+    // What screen readers read and announce for the caption, "%s" standing for
+    // it ("%s su 14"); empty for the caption as it stands.
+    String accessibleLiveFormat;
 };
+
+// What screen readers read of a label with the given caption: its
+// AccessibleLiveFormat with each "%s" replaced by the caption ("%%" is a
+// percent sign), or the caption itself where the label has no format.
+String accessibleText(const LabelSpec& label, const String& caption);
 
 struct EditSpec {
     String text; // already admitted under the box's rules
@@ -94,6 +102,8 @@ struct ControlSpec {
     int left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
     String accessibleName;
+    // What screen readers say of the part after its name: where it lies, say.
+    String accessibleDescription;
     TFontSpec font;              // the form's, with what the control's own Font properties change
     std::optional<int> tabOrder; // boxes and buttons only
     using Kind = std::variant<LabelSpec, EditSpec, ButtonSpec, ImageSpec, BevelSpec>;
@@ -122,6 +132,13 @@ struct FormSpec {
     // Indexes into controls of the windowed ones, in tab order.
     std::vector<std::size_t> tabOrder;
 };
+
+// The order in which screen readers read a form's parts, as indexes into its
+// controls: first the labels, from the top down and each row from the left (so a
+// title comes before the word list and the score), then the pictures in the same
+// order, then the frames, then the boxes and buttons in tab order. Painting keeps
+// the described order; only reading follows this one.
+std::vector<std::size_t> readingOrder(const FormSpec& form);
 
 // Reads and checks a whole description. Throws FormError naming sourceName, the
 // line and the item for anything malformed or unknown.

@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "FontSubstitution.h"
+
 #include <optional>
 
 namespace {
@@ -37,10 +39,7 @@ QColor toQColor(TColor color, const QPalette& system)
 
 QString screenFontFamily(const String& describedName)
 {
-    QString name = toQString(describedName);
-    if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans");
-    return name;
+    return toQString(standInFontFamily(describedName));
 }
 
 QFont toQFont(const TFontSpec& spec)

@@ -12,8 +12,8 @@
 // The colour to paint with: system colours come from the given palette.
 QColor toQColor(TColor color, const QPalette& system);
 
-// The family that draws a described font on this machine: "MS Sans Serif" is not
-// found on free desktops, so it maps to a metric-friendly sans serif we install.
+// The family that draws a described font on this machine (see standInFontFamily:
+// "MS Sans Serif" is not found on free desktops; the package installs its stand-in).
 QString screenFontFamily(const String& describedName);
 
 // The Qt font for a described one.

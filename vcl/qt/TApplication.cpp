@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "AtSpiGuard.h"
+#include "StartupText.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,9 +97,7 @@ private:
                              current_->programName_.c_str(), qUtf8Printable(missing),
                              available.isEmpty() ? "" : "; installed: ", qUtf8Printable(available));
             } else {
-                std::fprintf(stderr,
-                             "%s: needs a graphical desktop (X11 or Wayland) to show its window, and found none\n",
-                             current_->programName_.c_str());
+                std::fprintf(stderr, "%s\n", noDisplayText(current_->programName_).c_str());
             }
             std::_Exit(1);
         }
@@ -185,7 +184,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form)
 void TApplication::startupFailed(const char* why)
 {
     failed_ = true;
-    std::fprintf(stderr, "%s: cannot build its window: %s\n", argv_[0], why);
+    std::fprintf(stderr, "%s\n", cannotBuildWindowText(argv_[0] ? argv_[0] : "", why).c_str());
 }
 
 int TApplication::Run()

@@ -57,12 +57,50 @@ private:
 #endif
 
 // Screen readers present a form as a window of its own (frame), not as a
-// filler: a plain QWidget would be one.
+// filler: a plain QWidget would be one. They read its parts in its reading
+// order, which painting and the keyboard do not follow; whatever else the form
+// holds (scroll bars) comes after them.
+class AccessibleForm : public QAccessibleWidget {
+public:
+    explicit AccessibleForm(TForm* form, QAccessible::Role role) : QAccessibleWidget(form, role) {}
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? static_cast<int>(children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> children() const
+    {
+        const auto* form = static_cast<const TForm*>(widget());
+        QList<QWidget*> all;
+        for (QWidget* part : form->ReadingOrder())
+            if (part->parentWidget() == form)
+                all.push_back(part);
+        for (QObject* object : form->children()) {
+            auto* other = qobject_cast<QWidget*>(object);
+            if (other && !other->isWindow() && !all.contains(other))
+                all.push_back(other);
+        }
+        return all;
+    }
+};
+
+// A picture pane is a graphic, named after what it shows.
 QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 {
-    auto* form = dynamic_cast<TForm*>(object);
-    if (form && form->isWindow())
-        return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* form = dynamic_cast<TForm*>(object))
+        return new AccessibleForm(form, form->isWindow() ? QAccessible::Window : QAccessible::Client);
+    if (auto* image = dynamic_cast<TImage*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
     return nullptr;
 }
 
@@ -219,7 +257,7 @@ struct PartMaker {
         auto* part = make<TLabel>();
         part->setAutoFillBackground(!label.transparent);
         setColors(*part, {{QPalette::Window, label.color.value_or(form.Color())}});
-        part->setAccessibleLive(label.accessibleLive);
+        part->setAccessibleLive(label);
         part->setAutoSize(label.autoSize);
         part->setCaption(label.caption);
         // The layout was drawn with the described font: a caption the stand-in
@@ -302,6 +340,8 @@ void TForm::Build(const FormSpec& spec)
             part->hide();
         if (!control.accessibleName.empty())
             part->setAccessibleName(toQString(control.accessibleName));
+        if (!control.accessibleDescription.empty())
+            part->setAccessibleDescription(toQString(control.accessibleDescription));
         const TColor text = control.font.color;
         setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}});
         AddPart(control.name, dynamic_cast<TControl*>(part));
@@ -314,5 +354,8 @@ void TForm::Build(const FormSpec& spec)
             parts[i]->raise();
     for (std::size_t i = 1; i < spec.tabOrder.size(); ++i)
         QWidget::setTabOrder(parts[spec.tabOrder[i - 1]], parts[spec.tabOrder[i]]);
+    readingOrder_.clear();
+    for (const std::size_t i : readingOrder(spec))
+        readingOrder_.push_back(parts[i]);
     SetBounds(spec.left, spec.top, spec.width, spec.height);
 }

@@ -4,6 +4,7 @@
 #include "Graphics.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QRect>
 #include <QWidget>
 
@@ -43,6 +44,9 @@ public:
     // Closes the window; closing the main form ends the program.
     void Close() { close(); }
 
+    // The parts in the order screen readers read them (see readingOrder).
+    const QList<QWidget*>& ReadingOrder() const { return readingOrder_; }
+
 protected:
     // The frame the window manager has put around the window, as it reports it;
     // none until the window is framed.
@@ -66,4 +70,5 @@ private:
     int refits_ = 0;               // placements left to follow the frame once the form has placed the window
     bool boundsOnRestore_ = false; // the next restore takes the described place and size
     std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;
+    QList<QWidget*> readingOrder_;
 };

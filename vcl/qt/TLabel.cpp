@@ -24,10 +24,25 @@ void TLabel::setCaption(const String& caption)
     fitToText();
     // A new text is announced by QLabel itself (screen readers hear a changed
     // name); the same text again only by a live label, which says it anew.
-    if (accessibleLive_ && same) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
+    if (!live_.accessibleLive)
+        return;
+    if (!live_.accessibleLiveFormat.empty()) {
+        const QString read = toQString(accessibleText(live_, caption));
+        if (read != accessibleName()) {
+            setAccessibleName(read); // announced as a changed name
+            return;
+        }
+    } else if (!same) {
+        return;
     }
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TLabel::setAccessibleLive(const LabelSpec& live)
+{
+    live_ = live;
+    live_.caption.clear(); // only how it reads is kept
 }
 
 void TLabel::setAutoSize(bool autoSize)

@@ -26,9 +26,10 @@ public:
     // A label whose caption fits, or could not fit condensed, is left as it is.
     void condenseToWidth(int width);
 
-    // Screen readers announce every caption the label is given, even the same one again.
-    bool AccessibleLive() const { return accessibleLive_; }
-    void setAccessibleLive(bool live) { accessibleLive_ = live; }
+    // Screen readers announce every caption the label is given, even the same
+    // one again, read as the described AccessibleLiveFormat says.
+    bool AccessibleLive() const { return live_.accessibleLive; }
+    void setAccessibleLive(const LabelSpec& live);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -38,5 +39,5 @@ private:
 
     String caption_;
     bool autoSize_ = true;
-    bool accessibleLive_ = false;
+    LabelSpec live_; // how screen readers read and announce the caption
 };

@@ -1,5 +1,7 @@
 #include "Dom.h"
 
+#include "FontSubstitution.h"
+
 #include <emscripten/bind.h>
 
 #include <cmath>
@@ -110,15 +112,14 @@ std::string cssColor(TColor color)
 
 std::string cssFontFamily(const String& describedName)
 {
+    // The page carries the stand-in face itself, renamed as its licence asks.
+    const String family = standInFontFamily(describedName);
+    if (family == MsSansSerifStandIn)
+        return "\"Frondivia Sans\", sans-serif";
     std::string quoted;
-    for (const char c : describedName)
+    for (const char c : family)
         if (c != '"' && c != '\\')
             quoted += c;
-    std::string lower;
-    for (const char c : describedName)
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower == "ms sans serif")
-        return "\"Frondivia Sans\", sans-serif";
     return "\"" + quoted + "\", \"Frondivia Sans\", sans-serif";
 }
 

@@ -44,7 +44,7 @@ std::string placeCss(int left, int top, int width, int height);
 std::string cssColor(TColor color);
 
 // The family that draws a described font in the page: "MS Sans Serif" is found
-// on no browser's machine, so it maps to the font the page carries.
+// on no browser's machine; its stand-in (standInFontFamily) is the font the page carries.
 std::string cssFontFamily(const String& describedName);
 
 // The inline style of a described font: family, size, weight, style, decoration and colour.

@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "StartupText.h"
+
 #include <emscripten/val.h>
 
 #include <string>
@@ -76,7 +78,7 @@ TForm* TApplication::createForm(TForm* (*make)())
     } catch (const std::exception& e) {
         p.failed = true;
         // In a page the program is known by its title, not by its file.
-        const std::string message = (p.title.empty() ? p.program : p.title) + ": cannot build its window: " + e.what();
+        const std::string message = cannotBuildWindowText(p.title.empty() ? p.program : p.title, e.what());
         val::global("console").call<void>("error", message);
         val::module_property("vclFailed")(message);
         return nullptr;

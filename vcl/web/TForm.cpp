@@ -10,6 +10,24 @@
 
 using emscripten::val;
 
+namespace {
+
+// What screen readers are told of a part beyond what its kind says: a picture's
+// name, and any part's description, read from an element of the form's own.
+void describe(const ControlSpec& spec, val element)
+{
+    if (std::holds_alternative<ImageSpec>(spec.kind) && !spec.accessibleName.empty())
+        dom::setAttributes(element, {"role", "img", "aria-label", spec.accessibleName});
+    if (spec.accessibleDescription.empty())
+        return;
+    const std::string id = "vcl-description-" + spec.name;
+    dom::create("span", element["parentNode"], "", "", "", dom::attributes({"id", id, "hidden", ""}),
+                spec.accessibleDescription);
+    dom::setAttributes(element, {"aria-describedby", id});
+}
+
+} // namespace
+
 TForm::TForm() : element_(dom::create("div", dom::document()["body"], "vcl-form"))
 {
     // Made while hidden, and shown whole.
@@ -40,11 +58,11 @@ void TForm::Build(const FormSpec& spec)
                                          dom::cssColor(spec.color) + ";" + dom::fontCss(spec.font));
 
     // Graphic controls paint in the order described, and boxes and buttons lie
-    // above them all, in the order described too. Pictures are made first, so
-    // that the browser decodes them while the rest is made; boxes and buttons
-    // come in the page in tab order, which the keyboard follows.
+    // above them all, in the order described too: the layers say so. The page
+    // holds them in the order screen readers read them, boxes and buttons in
+    // tab order, which the keyboard follows.
     std::vector<std::unique_ptr<TControl>> made(spec.controls.size());
-    const auto make = [&](std::size_t i) {
+    for (const std::size_t i : readingOrder(spec)) {
         const ControlSpec& c = spec.controls[i];
         if (std::holds_alternative<LabelSpec>(c.kind))
             made[i] = std::make_unique<TLabel>(c, spec, element_);
@@ -56,15 +74,8 @@ void TForm::Build(const FormSpec& spec)
             made[i] = std::make_unique<TEdit>(c, element_);
         else
             made[i] = std::make_unique<TButton>(c, element_);
-    };
-    for (std::size_t i = 0; i < spec.controls.size(); ++i)
-        if (std::holds_alternative<ImageSpec>(spec.controls[i].kind))
-            make(i);
-    for (std::size_t i = 0; i < spec.controls.size(); ++i)
-        if (!spec.controls[i].windowed() && !made[i])
-            make(i);
-    for (const std::size_t i : spec.tabOrder)
-        make(i);
+        describe(c, static_cast<TWebControl*>(made[i].get())->Element());
+    }
     int layer = 1;
     for (std::size_t i = 0; i < spec.controls.size(); ++i) {
         if (!spec.controls[i].windowed())

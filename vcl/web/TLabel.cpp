@@ -39,7 +39,7 @@ double condensing(const ControlSpec& spec)
 
 TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent, double condense)
     : TWebControl("div", "vcl-label", spec, parent, labelCss(spec, form, condense)),
-      live_(std::get<LabelSpec>(spec.kind).accessibleLive)
+      spec_(std::get<LabelSpec>(spec.kind)), live_(spec_.accessibleLive)
 {
     if (live_) {
         // Screen readers read the announcer, which is given every caption anew,
@@ -65,7 +65,7 @@ void TLabel::setCaption(const String& caption)
     if (live_) {
         // A new node each time: screen readers announce an addition even when
         // its text is the same as before.
-        announcer_.call<void>("replaceChildren",
-                              dom::create("span", emscripten::val::null(), "", "", "", "", caption_));
+        announcer_.call<void>("replaceChildren", dom::create("span", emscripten::val::null(), "", "", "", "",
+                                                             accessibleText(spec_, caption_)));
     }
 }

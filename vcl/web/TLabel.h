@@ -22,6 +22,7 @@ private:
     TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent, double condense);
 
     String caption_;
+    LabelSpec spec_; // what screen readers read of a caption
     bool live_;
     emscripten::val text_ = emscripten::val::null();
     emscripten::val announcer_ = emscripten::val::null();

@@ -19,6 +19,7 @@ object Form1: TForm1
     Width = 89
     Height = 25
     AccessibleName = 'Casella 1'
+    AccessibleDescription = 'pagina sinistra, in alto a destra, sotto il ramo'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -93,6 +94,8 @@ object Form1: TForm1
     Top = 392
     Width = 13
     Height = 29
+    AccessibleLive = True
+    AccessibleLiveFormat = '%s su 14'
     Caption = '0'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clNavy
@@ -135,6 +138,12 @@ object Form1: TForm1
     Top = 0
     Width = 273
     Height = 361
+    AccessibleName = 
+      'Pagina sinistra del bosco: in alto un nastro rosso con la scritta Il bosco incantato e una grande lavagna di legno vuota. ' +
+      'In alto a destra, su un ramo, un grosso uccello notturno con gli occhi arancioni e due ciuffi sulla testa; sotto, un cespuglio pieno di frutti rossi ' +
+      'e un animale grigio con la mascherina nera sugli occhi e la coda ad anelli. ' +
+      'In basso a sinistra, affacciato alla tana di un grande tronco, un animaletto grigio dalla coda folta; ' +
+      'in basso a destra, lungo il sentiero, una figura con il cappello nero a punta, il mantello viola e una bacchetta con la stella.'
     Stretch = True
   end
   object Image2: TImage
@@ -142,6 +151,13 @@ object Form1: TForm1
     Top = 0
     Width = 305
     Height = 361
+    AccessibleName = 
+      'Pagina destra del bosco: a sinistra un grande tronco con una faccia sorridente. ' +
+      'In alto, su un ramo, un piccolo uccello notturno tondo con gli occhi gialli. ' +
+      'Al centro, nel prato, tre cappelli rossi a pois bianchi; a destra un cartello con la scritta Bosco e, sotto, un uccello tutto nero dal becco robusto. ' +
+      'Al centro un animale rossiccio con una grande coda folta arricciata, che tiene una nocciola; a sinistra un animale bruno e tozzo, in piedi sulle zampe posteriori. ' +
+      'In basso a sinistra un animale scuro con lunghi aculei bianchi e neri; in basso al centro, tra le foglie, frutti marroni con il cappuccio; ' +
+      'a destra, aggrappato al tronco, un uccello bianco e nero con il berretto rosso.'
     Stretch = True
   end
   object Label7: TLabel
@@ -194,6 +210,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 2'
+    AccessibleDescription = 'pagina sinistra, in alto a destra, sopra il cespuglio'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -211,6 +228,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 3'
+    AccessibleDescription = 'pagina sinistra, a met'#224' altezza, a destra, sopra il sentiero'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -228,6 +246,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 4'
+    AccessibleDescription = 'pagina sinistra, in basso a sinistra, sul grande tronco'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -245,6 +264,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 5'
+    AccessibleDescription = 'pagina sinistra, in basso a destra, sul sentiero'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -262,6 +282,7 @@ object Form1: TForm1
     Width = 89
     Height = 33
     AccessibleName = 'Casella 6'
+    AccessibleDescription = 'pagina destra, in alto a sinistra, sul grande tronco'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -279,6 +300,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 7'
+    AccessibleDescription = 'pagina destra, in alto, al centro, sotto il ramo'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -296,6 +318,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 8'
+    AccessibleDescription = 'pagina destra, poco sopra la met'#224', al centro'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -313,6 +336,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 9'
+    AccessibleDescription = 'pagina destra, a met'#224' altezza, a sinistra, ai piedi del grande tronco'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -330,6 +354,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 10'
+    AccessibleDescription = 'pagina destra, a met'#224' altezza, a destra, vicino al tronco di destra'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -347,6 +372,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 11'
+    AccessibleDescription = 'pagina destra, poco sotto la met'#224', al centro'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -364,6 +390,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 12'
+    AccessibleDescription = 'pagina destra, in basso a sinistra'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -381,6 +408,7 @@ object Form1: TForm1
     Width = 89
     Height = 25
     AccessibleName = 'Casella 13'
+    AccessibleDescription = 'pagina destra, in basso a destra, sul tronco di destra'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET
@@ -398,6 +426,7 @@ object Form1: TForm1
     Width = 89
     Height = 17
     AccessibleName = 'Casella 14'
+    AccessibleDescription = 'pagina destra, in fondo, al centro'
     AutoSize = False
     CharCase = ecUpperCase
     Font.Charset = DEFAULT_CHARSET

@@ -13,19 +13,89 @@ var vclPage = (function () {
     pictures[img.getAttribute('data-vcl-resource')] = { className: img.getAttribute('data-vcl-class'), src: img.src };
   });
 
-  // The window keeps its layout: on a viewport smaller than it, it is scaled
-  // as a whole to fit, never re-flowed.
+  // What the program needs of the browser: where one of these is missing it
+  // cannot start, and the page says so instead of showing a window.
+  var supported = typeof WebAssembly === 'object' && typeof WebAssembly.instantiateStreaming === 'function' &&
+                  typeof DecompressionStream === 'function' && typeof Response === 'function' &&
+                  typeof Blob === 'function' && typeof Blob.prototype.stream === 'function';
+
+  // The smallest font size the reader has set in the browser (1 where none):
+  // text is never drawn smaller than that, whatever the page asks.
+  function minimumFontSize() {
+    var probe = document.createElement('span');
+    probe.style.cssText = 'position:absolute;visibility:hidden;font-size:1px';
+    document.documentElement.appendChild(probe);
+    var size = parseFloat(getComputedStyle(probe).fontSize) || 1;
+    probe.remove();
+    return size;
+  }
+
+  // A window whose smallest text the browser would draw larger than described
+  // (a minimum font size) is drawn larger as a whole, every place, size and font
+  // by the same factor, so that its layout holds: its text then meets the
+  // minimum as described, and nothing runs over its neighbour.
+  var ENLARGED = ['left', 'top', 'width', 'height', 'fontSize'];
+  function enlarge(form, factor) {
+    [form].concat(Array.prototype.slice.call(form.querySelectorAll('[style]'))).forEach(function (element) {
+      ENLARGED.forEach(function (property) {
+        var value = element.style[property];
+        if (/^-?[0-9.]+px$/.test(value)) element.style[property] = parseFloat(value) * factor + 'px';
+      });
+    });
+  }
+  function enlargement(form) {
+    var smallest = Infinity;
+    [form].concat(Array.prototype.slice.call(form.querySelectorAll('[style]'))).forEach(function (element) {
+      var size = parseFloat(element.style.fontSize);
+      if (size > 0) smallest = Math.min(smallest, size);
+    });
+    return smallest === Infinity ? 1 : Math.max(1, minimumFontSize() / smallest);
+  }
+
+  // The window keeps its layout: on a screen smaller than it, it is scaled as
+  // a whole to fit the viewport, never re-flowed. The viewport is the layout
+  // viewport's own size (a phone's browser widens the page around a wide window,
+  // so innerWidth is no measure of the screen). Browser zoom shrinks the
+  // viewport in CSS pixels but not the screen: the window is made no smaller
+  // than fits the screen, so that zoom enlarges it and the page scrolls. Phones
+  // and tablets (no fine pointer) fit the viewport, which their browser bars
+  // leave smaller than the screen.
   var fitted = null;
   function fit(form, width, height) {
+    if (!fitted || fitted.form !== form) {
+      var factor = enlargement(form);
+      if (factor > 1) {
+        enlarge(form, factor);
+        width *= factor;
+        height *= factor;
+      }
+    }
     fitted = { form: form, width: width, height: height };
-    var scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
+    var root = document.documentElement, screen = window.screen;
+    var viewportWidth = root.clientWidth, viewportHeight = root.clientHeight;
+    var scale = Math.min(viewportWidth / width, viewportHeight / height);
+    if (screen && !window.matchMedia('(hover: none) and (pointer: coarse)').matches)
+      scale = Math.max(scale, Math.min(screen.availWidth / width, screen.availHeight / height));
+    scale = Math.min(1, scale);
     form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
     form.classList.toggle('vcl-scaled', scale < 1);
-    document.documentElement.classList.toggle('vcl-fitted', scale < 1);
+    // A window that fits leaves nothing to scroll; a larger one scrolls.
+    root.classList.toggle('vcl-fitted', scale < 1 && width * scale <= viewportWidth + 0.5 &&
+                                        height * scale <= viewportHeight + 0.5);
   }
   window.addEventListener('resize', function () {
     if (fitted) fit(fitted.form, fitted.width, fitted.height);
   });
+
+  // In a browser that cannot run the program: its message, and no window.
+  function unsupported() {
+    if (prerendered) {
+      prerendered.remove();
+      prerendered = null;
+    }
+    var message = document.getElementById('vcl-unsupported');
+    if (message) message.hidden = false;
+  }
 
   // Resolves in the first frame drawn with the form's pictures loaded (they
   // are decoded as that frame is drawn) and the page's fonts ready.
@@ -54,11 +124,14 @@ var vclPage = (function () {
   }
 
   var firstPaint = Promise.resolve();
-  if (prerendered) {
+  if (!supported) {
+    unsupported();
+  } else if (prerendered) {
     var width = parseFloat(prerendered.style.width), height = parseFloat(prerendered.style.height);
     // Asking the viewport's size lays the page out while it is still being
     // read; a media query answers whether the window fits without that.
-    if (window.matchMedia('(min-width: ' + width + 'px) and (min-height: ' + height + 'px)').matches)
+    if (window.matchMedia('(min-width: ' + width + 'px) and (min-height: ' + height + 'px)').matches &&
+        enlargement(prerendered) === 1)
       fitted = { form: prerendered, width: width, height: height };
     else
       fit(prerendered, width, height);
@@ -70,6 +143,8 @@ var vclPage = (function () {
   }
 
   return {
+    supported: supported,
+    unsupported: unsupported,
     firstPaint: firstPaint,
     fit: fit,
     picture: function (name) { return Object.prototype.hasOwnProperty.call(pictures, name) ? pictures[name] : null; },

@@ -7,6 +7,8 @@
 Module['instantiateWasm'] = function (imports, receive) {
   var base64 = Module['vclWasm'];
   delete Module['vclWasm'];
+  // Where the browser lacks what the program needs, the page has said so.
+  if (!vclPage.supported) return {};
   vclPage.firstPaint.then(function () {
     // Decoded by the browser itself: at once where it can, else as a data URL.
     return Uint8Array.fromBase64 ? new Blob([Uint8Array.fromBase64(base64)])
@@ -16,7 +18,13 @@ Module['instantiateWasm'] = function (imports, receive) {
     return WebAssembly.instantiateStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }),
                                             imports);
   }).then(function (made) { receive(made.instance, made.module); })
-    .catch(function (error) { Module['vclFailed']('The program cannot start in this browser: ' + error); });
+    .catch(function (error) {
+      // The browser has what the program needs but does not run it (a program
+      // it will not compile, too little memory): the reader learns that this
+      // browser cannot play it, the console why.
+      console.error('The program cannot start in this browser:', error);
+      vclPage.unsupported();
+    });
   return {};
 };
 

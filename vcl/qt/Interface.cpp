@@ -1,0 +1,18 @@
+// This back end provides the toolkit's one interface (Controls.h): a change to
+// a class here that window code could notice fails the build.
+#include "Controls.h"
+#include "TApplication.h"
+#include "TBevel.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TImage.h"
+#include "TLabel.h"
+
+static_assert(vcl::Edit<TEdit>);
+static_assert(vcl::Label<TLabel>);
+static_assert(vcl::Button<TButton>);
+static_assert(vcl::Part<TImage>);
+static_assert(vcl::Part<TBevel>);
+static_assert(vcl::Form<TForm>);
+static_assert(vcl::Application<TApplication, TForm>);
