@@ -1,16 +1,17 @@
 #!/usr/bin/python3
-"""The web page in headless Chromium, served over HTTP from 127.0.0.1 and opened
-from disk (file://): its layout, whole games by keyboard and by clicks, what
+"""The web page in a browser engine (Chromium, Firefox or WebKit: engines.py),
+served over HTTP from 127.0.0.1 and opened from disk (file://): its layout, whole games by keyboard and by clicks, what
 the boxes admit by every input route, the tab order, the four commands, the
 names screen readers read, the score's announcements, fitting a small
 viewport, touch, and a screenshot check that each box hides its name tag.
 
-  page_test.py PAGE LAYOUT_TABLE
+  FRONDIVIA_BROWSER=chromium|firefox|webkit page_test.py PAGE LAYOUT_TABLE
 
 The places, texts, words and tab order expected come from the window's layout
-table, which the desktop build writes from the same description. Exits 77
-(skipped) when the page has not been built or Chromium, its driver or Selenium
-is not installed.
+table, which the desktop build writes from the same description. The few steps
+only Chromium can take (its DevTools protocol) are marked with needs() and
+skipped elsewhere, saying why. Exits 77 (skipped) when the page has not been
+built or the engine, its driver or Selenium is not installed.
 """
 
 import csv
@@ -19,6 +20,7 @@ import json
 import http.server
 import os
 import shutil
+import signal
 import sys
 import threading
 import time
@@ -27,15 +29,12 @@ import unittest
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
-CHROMEDRIVER = "/usr/bin/chromedriver"
 PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
 LAYOUT_TABLE = sys.argv[2] if len(sys.argv) > 2 else ""
 
 try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
-    from selenium.webdriver.chrome.options import Options
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
@@ -43,8 +42,8 @@ except ImportError:
     webdriver = None
 
 sys.path.insert(0, HERE)
-import png  # noqa: E402
-
+import engines  # noqa: E402
+import png  # noqa: E402,F401  (tests beside this one take it from here)
 
 
 def read_layout():
@@ -72,6 +71,8 @@ if LAYOUT:
         (PARTS[name]["picture"]["width"], PARTS[name]["picture"]["height"]), PLACES[name])
         for name in PARTS if PARTS[name]["class"] == "TImage"}
 DARK_LUMA = 128
+# A viewport narrower than the window, as small as every engine's window can be.
+SMALL_VIEWPORT = (500, 600)
 
 
 def read_tags():
@@ -88,25 +89,28 @@ def window_rect(page, rect):
 
 
 class Browser:
-    """One headless Chromium for all the tests."""
+    """One browser for all the tests: the engine FRONDIVIA_BROWSER names
+    (engines.py), and its Selenium WebDriver."""
 
+    engine = None
     driver = None
 
     @classmethod
     def start(cls):
-        options = Options()
-        for argument in ("--headless=new", "--no-sandbox", "--window-size=1000,800", "--force-device-scale-factor=1",
-                         "--disable-gpu", "--lang=it"):
-            options.add_argument(argument)
-        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        cls.driver.set_script_timeout(20)
+        cls.engine = cls.engine or engines.chosen()
+        cls.engine.start()
+        cls.driver = cls.engine.driver
 
     @classmethod
     def stop(cls):
-        if cls.driver:
-            cls.driver.quit()
+        if cls.engine:
+            cls.engine.stop()
+        cls.driver = None
+
+
+def needs(feature):
+    """Marks a test that only an engine with that feature can run (engines.FEATURES)."""
+    return engines.needs(feature, lambda: Browser.engine)
 
 
 class Server:
@@ -134,8 +138,8 @@ class PageTests:
 
     def setUp(self):
         self.d = Browser.driver
-        self.d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        self.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        self.engine = Browser.engine
+        self.engine.reset()
         self.load()
 
     def load(self):
@@ -167,6 +171,13 @@ class PageTests:
             return False
         except StaleElementReferenceException:
             return True
+
+    def assertPlaceScaled(self, rect, place, scale):
+        """Where a part lies in the scaled window, to a twentieth of a pixel
+        (Firefox lays out in sixtieths of a pixel, Chromium in sixty-fourths)."""
+        self.assertEqual(len(rect), 4)
+        for got, designed in zip(rect, place):
+            self.assertAlmostEqual(got, designed * scale, delta=0.05, msg=f"{rect} against {place} x {scale:.4f}")
 
     # -- finding parts --------------------------------------------------------------
     def part(self, name):
@@ -205,7 +216,7 @@ class PageTests:
 
     def insert(self, text):
         """Text as an input method or an on-screen keyboard commits it."""
-        self.d.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.engine.insert_text(text)
 
     # -- layout -----------------------------------------------------------------------
     def test_title_and_layout(self):
@@ -344,6 +355,8 @@ class PageTests:
         ]
         for number, (why, before, inserted, shown) in enumerate(cases, 1):
             with self.subTest(why):
+                if "\n" in inserted and "insert-line-breaks" in self.engine.quirks:
+                    self.skipTest(self.engine.quirks["insert-line-breaks"])
                 self.box(number).click()
                 self.keys(before)
                 self.insert(inserted)
@@ -369,6 +382,7 @@ class PageTests:
         self.keys(Keys.CONTROL, "v")
         self.assertEqual(self.box(9).get_attribute("value"), "MARMOTTAE ")
 
+    @needs("native-drop")
     def test_drop_is_admitted(self):
         r = self.d.execute_script(
             "var r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]",
@@ -378,6 +392,7 @@ class PageTests:
             self.d.execute_cdp_cmd("Input.dispatchDragEvent", {"type": kind, "x": r[0], "y": r[1], "data": data})
         self.assertEqual(self.box(4).get_attribute("value"), "GHIROGHIRO")
 
+    @needs("composition")
     def test_composition_finishes_before_admission(self):
         self.box(3).click()
         self.d.execute_cdp_cmd("Input.imeSetComposition", {"text": "pro", "selectionStart": 3, "selectionEnd": 3})
@@ -466,6 +481,9 @@ class PageTests:
         self.button("Verifica").click()
         self.button("Ricomincia").click()
         self.assertEqual(self.d.execute_script("return window.announced"), ["0", "0", "1", "0"])
+
+    @needs("accessibility-tree")
+    def test_score_is_read_once(self):
         # Read once: the drawn digits are hidden from screen readers, the announcer is not.
         tree = self.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         texts = [n["name"]["value"] for n in tree if n.get("role", {}).get("value") == "StaticText"
@@ -473,6 +491,7 @@ class PageTests:
         self.assertEqual(len(texts), 1)
 
     # -- the window drawn before the program starts -------------------------------------
+    @needs("script-before-page")
     def load_held(self):
         """Loads the page with its program held back, as on a slow machine: the
         window drawn when the page was made is all there is."""
@@ -487,8 +506,7 @@ class PageTests:
         self.assertFalse(self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"))
 
     def test_window_drawn_beforehand_is_the_programs_and_inert(self):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
+        self.engine.set_viewport(800, 600)
         self.load_held()
         drawn = self.d.find_element(By.CSS_SELECTOR, ".vcl-form")
         self.assertEqual(drawn.get_attribute("id"), "vcl-prerendered")
@@ -509,19 +527,14 @@ class PageTests:
         self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from the program's window")
 
     def test_window_drawn_beforehand_fits_a_small_viewport(self):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+        self.engine.set_viewport(*SMALL_VIEWPORT)
         self.load_held()
-        scale = 400 / 633
-        self.assertEqual([round(v, 1) for v in self.rect(self.box(14))],
-                         [round(v * scale, 1) for v in PLACES["Edit14"]])
+        scale = SMALL_VIEWPORT[0] / 633
+        self.assertPlaceScaled(self.rect(self.box(14)), PLACES["Edit14"], scale)
 
     # -- screens ----------------------------------------------------------------------
     def screenshot(self, scale):
-        shot = self.d.execute_cdp_cmd("Page.captureScreenshot", {
-            "format": "png", "clip": {"x": 0, "y": 0, "width": 633, "height": 454, "scale": 1}})
-        import base64
-        image = png.Image(base64.b64decode(shot["data"]))
+        image = self.engine.screenshot(633, 454)
         self.assertEqual((image.width, image.height), (round(633 * scale), round(454 * scale)))
         return image
 
@@ -531,8 +544,10 @@ class PageTests:
         return sum(1 for x, y in inside if sum(image.pixel(x, y)) / 3 <= DARK_LUMA)
 
     def check_tags_hidden(self, scale):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
+        if scale == 1:
+            self.engine.set_viewport(800, 600)
+        else:
+            self.engine.set_viewport(800, 600, scale)
         self.load()
         covered = self.screenshot(scale)
         self.d.execute_script("document.querySelectorAll('.vcl-edit').forEach(function (b) {"
@@ -555,9 +570,11 @@ class PageTests:
         self.assertEqual(self.d.execute_script(
             "return getComputedStyle(document.querySelector('.vcl-picture')).imageRendering"), "pixelated")
 
+    @needs("device-metrics")
     def test_each_box_hides_its_tag_at_pixel_ratio_2(self):
         self.check_tags_hidden(2)
 
+    @needs("device-metrics")
     def test_each_box_hides_its_tag_at_pixel_ratio_1_5(self):
         # As under a browser zoom of 150 %: pictures drawn smoothly, boxes on fractions of pixels.
         self.check_tags_hidden(1.5)
@@ -565,14 +582,12 @@ class PageTests:
             "return getComputedStyle(document.querySelector('.vcl-picture')).imageRendering"), "auto")
 
     def test_small_viewport_scales_the_whole_window(self):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+        self.engine.set_viewport(*SMALL_VIEWPORT)
         self.load()
-        scale = 400 / 633
+        scale = SMALL_VIEWPORT[0] / 633
         for name in ("Edit1", "Edit14", "Button2", "Image2"):
             with self.subTest(part=name):
-                r = self.rect(self.part(name))
-                self.assertEqual([round(v, 1) for v in r], [round(v * scale, 1) for v in PLACES[name]])
+                self.assertPlaceScaled(self.rect(self.part(name)), PLACES[name], scale)
         overflow = self.d.execute_script("return [document.documentElement.scrollWidth, innerWidth]")
         self.assertLessEqual(overflow[0], overflow[1], "nothing to scroll sideways")
         # Still playable: a click lands on the scaled box.
@@ -581,6 +596,7 @@ class PageTests:
         self.button("Verifica").click()
         self.assertEqual(self.score(), "1")
 
+    @needs("touch")
     def test_touch(self):
         self.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.load()
@@ -609,7 +625,9 @@ class BrokenForm(unittest.TestCase):
         if not os.path.isfile(page):
             self.skipTest("broken_form.html not built (scripts/web -DBUILD_TESTING=ON builds it)")
         d = Browser.driver
-        d.get_log("browser")  # what earlier pages logged
+        console = Browser.engine.can("console")
+        if console:
+            Browser.engine.console_errors()  # what earlier pages logged
         d.get("file://" + page)
         deadline = time.monotonic() + 20
         while d.execute_script("return document.documentElement.getAttribute('data-run-returned')") is None:
@@ -622,7 +640,8 @@ class BrokenForm(unittest.TestCase):
         shown = d.find_element(By.ID, "vcl-failed")
         self.assertTrue(shown.is_displayed())
         self.assertEqual(shown.text, why)
-        self.assertIn(why, [entry["message"] for entry in d.get_log("browser") if entry["level"] == "SEVERE"][0])
+        if console:  # elsewhere only what the player sees is checked: engines.FEATURES["console"]
+            self.assertIn(why, Browser.engine.console_errors()[0])
         self.assertEqual(d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])"), [])
 
 
@@ -650,19 +669,21 @@ def main():
     if not LAYOUT:
         print(f"no layout table at {LAYOUT_TABLE or '(none given)'}: the desktop build writes it")
         return 1
-    missing = [what for what, there in (("python3-selenium", webdriver is not None),
-                                        ("chromium", shutil.which("chromium")),
-                                        ("chromium-driver", os.access(CHROMEDRIVER, os.X_OK))) if not there]
+    Browser.engine = engines.chosen()
+    missing = Browser.engine.missing()
     if missing:
-        print(f"skipped: not installed: {', '.join(missing)}")
+        print(f"skipped: not installed: {', '.join(sorted(set(missing)))}")
         return SKIP
+    # Stopped by ctest's time-out: the browser is still ended.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
         Browser.start()
-    except WebDriverException as e:
-        print(f"Chromium did not start: {e.msg}")
+    except (WebDriverException, RuntimeError, OSError) as e:
+        print(f"{Browser.engine.name} did not start: {getattr(e, 'msg', None) or e}")
+        Browser.stop()
         return 1
     try:
-        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+        result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False).result
     finally:
         Browser.stop()
     return 0 if result.wasSuccessful() else 1
