@@ -247,6 +247,10 @@ class WebKit(Engine):
 
     name = "webkit"
     features = frozenset()
+    quirks = {
+        "insert-line-breaks": "WebKit's execCommand('insertText') turns a line break into a space before the page "
+                              "hears of it (beforeinput already carries the space)",
+    }
 
     def __init__(self):
         self.xvfb = None

@@ -212,7 +212,9 @@ class PageTests:
             "var e = document.activeElement; return e.getAttribute('aria-label') || e.textContent")
 
     def keys(self, *keys):
-        self.d.switch_to.active_element.send_keys(*keys)
+        keys = [k for k in keys if k]  # WebKit refuses to send no keys
+        if keys:
+            self.d.switch_to.active_element.send_keys(*keys)
 
     def insert(self, text):
         """Text as an input method or an on-screen keyboard commits it."""
@@ -431,8 +433,12 @@ class PageTests:
         self.button("Verifica").click()
         self.button("Ricomincia").click()
         self.assertEqual(self.caption("Label4"), "Velastrino")
-        self.keys(Keys.SHIFT, Keys.TAB)
-        self.keys(Keys.SHIFT, Keys.TAB)
+        # A clicked button has the focus, as on the desktop, and the keyboard goes on from it.
+        self.assertEqual(self.active(), "Ricomincia")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active(), "Esci")
+        for _ in range(3):
+            self.keys(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.active(), "Nascondi")
         self.keys(Keys.ENTER)
         self.assertEqual((self.caption("Label4"), self.part("Button4").text), ("", "Autore"))
