@@ -19,6 +19,7 @@ import functools
 import json
 import http.server
 import os
+import re
 import shutil
 import signal
 import sys
@@ -43,6 +44,8 @@ except ImportError:
 
 sys.path.insert(0, HERE)
 import engines  # noqa: E402
+sys.path.insert(0, os.path.join(SOURCE, "tests", "scenarios"))
+import games  # noqa: E402
 import png  # noqa: E402,F401  (tests beside this one take it from here)
 
 
@@ -71,6 +74,12 @@ if LAYOUT:
         (PARTS[name]["picture"]["width"], PARTS[name]["picture"]["height"]), PLACES[name])
         for name in PARTS if PARTS[name]["class"] == "TImage"}
 DARK_LUMA = 128
+# axe-core, as scripts/install-web-tools installs it.
+AXE = os.path.join(HERE, "tools", "node_modules", "axe-core", "axe.min.js")
+# What the audit finds and the page keeps on purpose: the answer boxes' text in
+# the described red on white (4.0:1, under the 4.5:1 asked of 11 px text), as
+# the desktop program shows it; the described colours are the window's to change.
+KNOWN_AUDIT_FINDING = re.compile(r'color-contrast \(serious\): input\[data-vcl-name="Edit\d+"\]')
 # A viewport narrower than the window, as small as every engine's window can be.
 SMALL_VIEWPORT = (500, 600)
 
@@ -297,23 +306,34 @@ class PageTests:
         self.assertEqual(self.texts(), [""] * 14)
         self.assertEqual(self.score(), "0")
 
-    def test_whole_game_by_clicks(self):
-        for number, word in enumerate(WORDS, 1):
-            if number != 2:
-                self.box(number).click()
-                self.keys(word)
-        self.button("Verifica").click()
-        self.assertEqual(self.score(), "13")
-        self.assertEqual(self.texts()[1], "")
-        self.box(2).click()
-        self.keys("BACCHE")
-        self.button("Verifica").click()
-        self.assertEqual(self.score(), "14")
-        self.assertEqual(self.texts(), WORDS)
-        self.button("Ricomincia").click()
-        self.assertEqual((self.texts(), self.score()), ([""] * 14, "0"))
-        self.button("Verifica").click()
-        self.assertEqual(self.score(), "0")
+    def test_game_scenarios(self):
+        """The games every home plays (tests/scenarios/games.json), by clicks and typing."""
+        for name, steps in games.read():
+            with self.subTest(game=name):
+                self.load()
+                for number, step in enumerate(steps, 1):
+                    if step.kind == "type":
+                        self.box(step.box).click()
+                        self.keys(step.text)
+                    else:
+                        self.button(step.caption).click()
+                    expected = {"closed": True} if step.closed else {
+                        "boxes": step.boxes, "score": step.score, "author": step.author,
+                        "author button": step.author_button}
+                    self.assertEqual(self.game_state(), expected, f"{name}, after step {number}: {step}")
+
+    def game_state(self):
+        """What the player sees of a game, as the scenario table states it."""
+        # Read at once: a WebDriver round trip for each box would make the games slow.
+        state = self.d.execute_script(
+            "if (!document.getElementById('vcl-ended').hidden) return null;"
+            "function caption(name) { var e = document.querySelector('[data-vcl-name=\"' + name + '\"]');"
+            "  var drawn = e.querySelector('[aria-hidden]'); return (drawn || e).textContent; }"
+            "var boxes = []; for (var i = 1; i <= 14; ++i)"
+            "  boxes.push(document.querySelector('input[aria-label=\"Casella ' + i + '\"]').value);"
+            "return {boxes: boxes, score: caption('Label1'), author: caption('Label4'),"
+            "        'author button': document.querySelector('[data-vcl-name=\"Button4\"]').textContent};")
+        return state or {"closed": True}
 
     def test_score_label_grows_right_of_its_place(self):
         one = self.rect(self.part("Label1"))
@@ -495,6 +515,36 @@ class PageTests:
         texts = [n["name"]["value"] for n in tree if n.get("role", {}).get("value") == "StaticText"
                  and n.get("name", {}).get("value") == "0" and not n.get("ignored")]
         self.assertEqual(len(texts), 1)
+
+    # -- the accessibility audit (axe-core) -------------------------------------------
+    def audit(self):
+        """What axe-core finds wrong in the page as it stands, but for
+        KNOWN_AUDIT_FINDING: a list of 'rule (impact): the part'."""
+        if not os.path.isfile(AXE):
+            self.skipTest(f"axe-core is not installed at {AXE}: scripts/install-web-tools installs it")
+        with open(AXE, encoding="utf-8") as script:
+            self.d.execute_script(script.read())
+        findings = self.d.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "axe.run(document, {resultTypes: ['violations']}).then(function (r) {"
+            "  done([].concat.apply([], r.violations.map(function (v) { return v.nodes.map(function (n) {"
+            "    return v.id + ' (' + v.impact + '): ' + n.target.join(' '); }); })));"
+            "}, function (e) { done(['axe failed: ' + e]); });")
+        return [found for found in findings if not KNOWN_AUDIT_FINDING.fullmatch(found)]
+
+    def test_accessibility_audit(self):
+        self.maxDiff = None
+        self.assertEqual(self.audit(), [], "the started window")
+        for number, word in ((1, "gufo"), (2, "bacca")):
+            self.box(number).click()
+            self.keys(word)
+        self.button("Autore").click()
+        self.button("Verifica").click()
+        self.assertEqual(self.score(), "1")
+        self.assertEqual(self.audit(), [], "after a check, the author shown")
+        self.button("Esci").click()
+        self.assertTrue(self.d.find_element(By.ID, "vcl-ended").is_displayed())
+        self.assertEqual(self.audit(), [], "the closed screen")
 
     # -- the window drawn before the program starts -------------------------------------
     @needs("script-before-page")

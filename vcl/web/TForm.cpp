@@ -10,7 +10,18 @@
 
 using emscripten::val;
 
-TForm::TForm() : element_(dom::create("div", dom::document()["body"], "vcl-form"))
+namespace {
+
+// A window goes into the page's main landmark where the page has one.
+val windowParent()
+{
+    const val main = dom::document().call<val>("getElementById", std::string("vcl-main"));
+    return main.isNull() ? dom::document()["body"] : main;
+}
+
+} // namespace
+
+TForm::TForm() : element_(dom::create("div", windowParent(), "vcl-form"))
 {
     // Made while hidden, and shown whole.
     dom::setAttributes(element_, {"hidden", ""});
