@@ -239,13 +239,24 @@ class PageTests:
             with self.subTest(label=name):
                 r = self.rect(self.part(name))
                 self.assertEqual([round(r[0], 2), round(r[1], 2)], [left, top])
-                # Drawn wider in the stand-in font than in the layout, past a pixel of
-                # rounding and a few per cent: condensed to the layout's width.
-                self.assertLessEqual(r[2], max(width + 1, width * 1.04) + 0.01)
+                # Drawn wider than in the layout (by the engine's rounding of each
+                # glyph, or in a wider face), past a pixel of rounding: condensed to
+                # the layout's width, as at every scale (test_small_viewport_...).
+                self.assertLessEqual(r[2], width + 1.01)
                 self.assertEqual(self.caption(name), caption)
         # The title leaves the white patch it stands on, as the layout does.
         self.assertLessEqual(self.rect(self.part("Label3"))[2], 123.01)
         self.assertEqual(self.caption("Label7").count("\n"), 1, "the word list has two lines")
+        self.assertTextWithinFrames(1)
+
+    def assertTextWithinFrames(self, scale):
+        """The word list within its frame, and the score and 'su 14' within theirs."""
+        for label, bevel in (("Label7", "Bevel5"), ("Label1", "Bevel2"), ("Label2", "Bevel2")):
+            text, frame = self.rect(self.part(label)), self.rect(self.part(bevel))
+            with self.subTest(label=label, scale=scale):
+                self.assertLessEqual(text[0] + text[2], frame[0] + frame[2] + 0.01,
+                                     f"{label} ends at {text[0] + text[2]:.2f}, past its frame at "
+                                     f"{frame[0] + frame[2]:.2f}")
 
     def test_fonts_and_colours(self):
         style = "var s = getComputedStyle(arguments[0]); return [s.fontFamily, s.fontSize, s.fontWeight, s.color];"
@@ -475,6 +486,9 @@ class PageTests:
         self.assertTrue(ended.is_displayed())
         self.assertIn("Frondivia 1", ended.text)
         self.assertEqual(self.active(), "Gioca di nuovo")
+        # Drawn as the window's buttons are, never grey as if it could not be pressed.
+        self.assertEqual(self.d.execute_script("return getComputedStyle(document.activeElement).color"),
+                         "rgb(0, 0, 0)")
         before = self.d.find_element(By.TAG_NAME, "html")
         self.keys(Keys.ENTER)
         self.wait_until(lambda: self.stale(before), "starting again")
@@ -644,6 +658,7 @@ class PageTests:
         for name in ("Edit1", "Edit14", "Button2", "Image2"):
             with self.subTest(part=name):
                 self.assertPlaceScaled(self.rect(self.part(name)), PLACES[name], scale)
+        self.assertTextWithinFrames(scale)
         overflow = self.d.execute_script("return [document.documentElement.scrollWidth, innerWidth]")
         self.assertLessEqual(overflow[0], overflow[1], "nothing to scroll sideways")
         # Still playable: a click lands on the scaled box.
