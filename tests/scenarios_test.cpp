@@ -70,10 +70,10 @@ std::vector<Game> readGames()
     if (table.isNull())
         throw std::runtime_error("games.json: " + error.errorString().toStdString());
     std::vector<Game> games;
-    for (const QJsonValue& row : table.object().value("games").toArray()) {
+    for (const QJsonValue row : table.object().value("games").toArray()) {
         Game game{text(row["name"]), {}};
         State state;
-        for (const QJsonValue& action : row["steps"].toArray()) {
+        for (const QJsonValue action : row["steps"].toArray()) {
             Step step;
             if (action["type"].isArray()) {
                 step.box = action["type"][0].toInt();
