@@ -464,7 +464,8 @@ class PageTests:
         self.button("Verifica").click()
         self.button("Ricomincia").click()
         self.assertEqual(self.caption("Label4"), "Velastrino")
-        # A clicked button has the focus, as on the desktop, and the keyboard goes on from it.
+        # A clicked button has the focus, as on the desktop, and the keyboard goes on
+        # from it. (Tab first: in WebKit, a Shift+Tab right after a click moves nothing.)
         self.assertEqual(self.active(), "Ricomincia")
         self.keys(Keys.TAB)
         self.assertEqual(self.active(), "Esci")

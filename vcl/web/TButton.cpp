@@ -6,10 +6,7 @@ TButton::TButton(const ControlSpec& spec, emscripten::val parent)
 {
     const ButtonSpec& button = std::get<ButtonSpec>(spec.kind);
     OnClick = button.onClickHandler;
-    // Pressed, it takes the focus, as on the desktop: WebKit leaves a clicked
-    // button unfocused, and Tab would then go on from somewhere else.
     listener_ = dom::listen(element_, "click", [this](emscripten::val) {
-        element_.call<void>("focus");
         if (OnClick)
             OnClick(this);
     });
