@@ -42,7 +42,8 @@ FEATURES = {
                       "Chromium's DevTools protocol",
     "composition": "an input method's composition is driven through Chromium's DevTools protocol",
     "native-drop": "a drop that the browser itself performs is dispatched through Chromium's DevTools protocol",
-    "touch": "touch emulation is Chromium's DevTools protocol",
+    "touch": "touch input is Chromium's DevTools protocol or WebDriver's touch actions, which WebKitGTK's driver "
+             "sends as a mouse",
     "console": "the browser's console is read through ChromeDriver's log",
     "script-before-page": "a script run before the page's own is Chromium's DevTools protocol",
     "accessibility-tree": "the browser's accessibility tree is read through Chromium's DevTools protocol",
@@ -126,6 +127,14 @@ class Engine:
     def console_errors(self):
         raise NotImplementedError(FEATURES["console"])
 
+    def enable_touch(self):
+        """A touch screen from the next page loaded on."""
+        raise NotImplementedError(FEATURES["touch"])
+
+    def tap(self, element):
+        """A finger's tap on the middle of an element."""
+        raise NotImplementedError(FEATURES["touch"])
+
 
 class Chromium(Engine):
     name = "chromium"
@@ -170,12 +179,21 @@ class Chromium(Engine):
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
+    def enable_touch(self):
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def tap(self, element):
+        x, y = self.driver.execute_script("var r = arguments[0].getBoundingClientRect();"
+                                          "return [r.left + r.width / 2, r.top + r.height / 2]", element)
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
 
 class Firefox(Engine):
     """Firefox ESR, headless, in a fresh profile; driven over Marionette."""
 
     name = "firefox"
-    features = frozenset()
+    features = frozenset({"touch"})
     quirks = {
         "insert-line-breaks": "Firefox's execCommand('insertText') puts a line break in as a space and drops a "
                               "trailing one before the page hears of it (no beforeinput event)",
@@ -221,6 +239,17 @@ class Firefox(Engine):
         self.driver = webdriver.Remote(command_executor=connection,
                                        options=webdriver.FirefoxOptions())
         self.driver.set_script_timeout(20)
+
+    def enable_touch(self):
+        pass  # Firefox takes touch input as it comes
+
+    def tap(self, element):
+        from selenium.webdriver.common.actions import interaction
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        from selenium.webdriver.common.actions.pointer_input import PointerInput
+        actions = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        actions.pointer_action.move_to(element).pointer_down().pointer_up()
+        actions.perform()
 
     @staticmethod
     def _connect(marionette, port):

@@ -670,14 +670,9 @@ class PageTests:
 
     @needs("touch")
     def test_touch(self):
-        self.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.engine.enable_touch()
         self.load()
-
-        def tap(element):
-            x, y = self.d.execute_script("var r = arguments[0].getBoundingClientRect();"
-                                         "return [r.left + r.width / 2, r.top + r.height / 2]", element)
-            for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
-                self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        tap = self.engine.tap
 
         tap(self.button("Autore"))
         self.wait_until(lambda: self.part("Button4").text == "Nascondi", "the author shown by a tap")
