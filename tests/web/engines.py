@@ -38,8 +38,8 @@ VIEWPORT = (1000, 800)
 
 # What one engine can do that WebDriver cannot: reason it is skipped elsewhere.
 FEATURES = {
-    "device-metrics": "device metrics emulation (a device pixel ratio, a viewport apart from the window) is "
-                      "Chromium's DevTools protocol",
+    "pixel-ratio": "a device pixel ratio other than the screen's is Chromium's DevTools protocol or a Firefox "
+                   "preference",
     "composition": "an input method's composition is driven through Chromium's DevTools protocol",
     "native-drop": "a drop that the browser itself performs is dispatched through Chromium's DevTools protocol",
     "touch": "touch input is Chromium's DevTools protocol or WebDriver's touch actions, which WebKitGTK's driver "
@@ -99,8 +99,11 @@ class Engine:
         """Back to the standard viewport, as a test starts."""
         self.set_viewport(*VIEWPORT)
 
-    def set_viewport(self, width, height):
-        """The viewport (innerWidth, innerHeight) set by sizing the window around it."""
+    def set_viewport(self, width, height, ratio=1):
+        """The viewport (innerWidth, innerHeight) set by sizing the window around
+        it; a device pixel ratio other than 1 only with the feature pixel-ratio."""
+        if ratio != 1:
+            raise NotImplementedError(FEATURES["pixel-ratio"])
         d = self.driver
         for _ in range(4):
             inner = d.execute_script("return [innerWidth, innerHeight]")
@@ -193,7 +196,7 @@ class Firefox(Engine):
     """Firefox ESR, headless, in a fresh profile; driven over Marionette."""
 
     name = "firefox"
-    features = frozenset({"touch"})
+    features = frozenset({"touch", "pixel-ratio"})
     quirks = {
         "insert-line-breaks": "Firefox's execCommand('insertText') puts a line break in as a space and drops a "
                               "trailing one before the page hears of it (no beforeinput event)",
@@ -229,7 +232,8 @@ class Firefox(Engine):
         env = dict(os.environ, MOZ_HEADLESS="1", MOZ_CRASHREPORTER_DISABLE="1")
         env.pop("DISPLAY", None)
         self.process = subprocess.Popen(
-            [binary, "--marionette", "--headless", "--no-remote", "--profile", self.profile,
+            # System access: the device pixel ratio is set in the browser's own context.
+            [binary, "--marionette", "--headless", "--no-remote", "-remote-allow-system-access", "--profile", self.profile,
              "--width", str(VIEWPORT[0]), "--height", str(VIEWPORT[1]), "about:blank"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "MarionetteActivePort")
@@ -242,6 +246,20 @@ class Firefox(Engine):
 
     def enable_touch(self):
         pass  # Firefox takes touch input as it comes
+
+    def set_viewport(self, width, height, ratio=1):
+        # The device pixel ratio is a preference, set in the browser's own
+        # (chrome) context; the page is loaded after.
+        connection = self.driver.command_executor
+        connection.send("Marionette:SetContext", {"value": "chrome"})
+        try:
+            connection.send("WebDriver:ExecuteScript", {"script": (
+                "if (arguments[0] === 1) Services.prefs.clearUserPref('layout.css.devPixelsPerPx');"
+                "else Services.prefs.setCharPref('layout.css.devPixelsPerPx', String(arguments[0]));"),
+                "args": [ratio]})
+        finally:
+            connection.send("Marionette:SetContext", {"value": "content"})
+        super().set_viewport(width, height)
 
     def tap(self, element):
         from selenium.webdriver.common.actions import interaction

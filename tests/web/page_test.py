@@ -641,11 +641,11 @@ class PageTests:
         self.assertEqual(self.d.execute_script(
             "return getComputedStyle(document.querySelector('.vcl-picture')).imageRendering"), "pixelated")
 
-    @needs("device-metrics")
+    @needs("pixel-ratio")
     def test_each_box_hides_its_tag_at_pixel_ratio_2(self):
         self.check_tags_hidden(2)
 
-    @needs("device-metrics")
+    @needs("pixel-ratio")
     def test_each_box_hides_its_tag_at_pixel_ratio_1_5(self):
         # As under a browser zoom of 150 %: pictures drawn smoothly, boxes on fractions of pixels.
         self.check_tags_hidden(1.5)
