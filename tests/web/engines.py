@@ -297,6 +297,9 @@ class WebKit(Engine):
     quirks = {
         "insert-line-breaks": "WebKit's execCommand('insertText') turns a line break into a space before the page "
                               "hears of it (beforeinput already carries the space)",
+        "prerendered-text": "the window drawn beforehand has its captions measured in Chromium, as the page is "
+                            "built; WebKit rounds glyph advances, so its own window condenses the word list and "
+                            "the title otherwise (some 7,500 pixels differ)",
     }
 
     def __init__(self):

@@ -23,6 +23,7 @@ import re
 import shutil
 import signal
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -37,6 +38,7 @@ try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
     from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.actions.action_builder import ActionBuilder
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError:
@@ -165,14 +167,25 @@ class PageTests:
     def wait_started(self):
         """Until the program has shown its window (in place of the one drawn beforehand)."""
         deadline = time.monotonic() + 20
-        while not self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"):
-            failed = self.d.execute_script("var f = document.getElementById('vcl-failed'); "
-                                           "return f && !f.hidden ? f.textContent : null")
+        while not self.ready():
+            failed = self.ask("var f = document.getElementById('vcl-failed'); "
+                              "return f && !f.hidden ? f.textContent : null")
             if failed:
                 self.fail(f"the page did not start: {failed}")
             if time.monotonic() > deadline:
                 self.fail("the program did not show its window within 20 s")
             time.sleep(0.02)
+
+    def ask(self, script):
+        """A script's answer, or None while a page unloads or loads (WebKit's
+        driver refuses scripts then)."""
+        try:
+            return self.d.execute_script(script)
+        except WebDriverException:
+            return None
+
+    def ready(self):
+        return self.ask("return document.documentElement.hasAttribute('data-vcl-ready')")
 
     def stale(self, element):
         try:
@@ -180,6 +193,8 @@ class PageTests:
             return False
         except StaleElementReferenceException:
             return True
+        except WebDriverException:  # asked while the page unloads (WebKit): not known yet
+            return False
 
     def assertPlaceScaled(self, rect, place, scale):
         """Where a part lies in the scaled window, to a twentieth of a pixel
@@ -562,19 +577,29 @@ class PageTests:
         self.assertEqual(self.audit(), [], "the closed screen")
 
     # -- the window drawn before the program starts -------------------------------------
-    @needs("script-before-page")
+    HOLD = "WebAssembly.instantiateStreaming = function () { return new Promise(function () {}); };"
+
     def load_held(self):
         """Loads the page with its program held back, as on a slow machine: the
-        window drawn when the page was made is all there is."""
-        held = self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "WebAssembly.instantiateStreaming = function () { return new Promise(function () {}); };"})
-        try:
-            self.d.get(self.url)
-            self.wait_until(lambda: self.d.execute_script(
-                "return document.documentElement.hasAttribute('data-vcl-painted')"), "the first paint")
-        finally:
-            self.d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": held["identifier"]})
+        window drawn when the page was made is all there is. Chromium runs the
+        holding script before the page's own; elsewhere a copy of the page
+        begins with it, opened the same way (from disk, or over HTTP)."""
+        if self.engine.can("script-before-page"):
+            held = self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": self.HOLD})
+            try:
+                self.d.get(self.url)
+                self.wait_for_first_paint()
+            finally:
+                self.d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                       {"identifier": held["identifier"]})
+        else:
+            self.d.get(held_copy(self.url, self.HOLD))
+            self.wait_for_first_paint()
         self.assertFalse(self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"))
+
+    def wait_for_first_paint(self):
+        self.wait_until(lambda: self.d.execute_script(
+            "return document.documentElement.hasAttribute('data-vcl-painted')"), "the first paint")
 
     def test_window_drawn_beforehand_is_the_programs_and_inert(self):
         self.engine.set_viewport(800, 600)
@@ -584,7 +609,13 @@ class PageTests:
         self.assertTrue(self.d.execute_script("return arguments[0].inert", drawn))
         before = self.screenshot(1)
         # Nothing in it takes focus or text: a click on a box lands on the page.
-        ActionChains(self.d).move_to_element(self.box(1)).click().send_keys("gufo").perform()
+        x, y = self.d.execute_script("var r = arguments[0].getBoundingClientRect();"
+                                     "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]",
+                                     self.box(1))
+        click = ActionBuilder(self.d)  # at a place: WebKit's driver moves to no inert element
+        click.pointer_action.move_to_location(x, y).click()
+        click.perform()
+        ActionChains(self.d).send_keys("gufo").perform()
         self.assertEqual((self.d.execute_script("return document.activeElement === document.body"), self.texts()),
                          (True, [""] * 14))
 
@@ -592,6 +623,8 @@ class PageTests:
         self.assertEqual(len(self.d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])")), 1)
         self.assertEqual(self.d.find_elements(By.ID, "vcl-prerendered"), [])
         self.d.execute_script("document.activeElement.blur()")  # no caret in the picture
+        if "prerendered-text" in self.engine.quirks:
+            self.skipTest(self.engine.quirks["prerendered-text"])
         after = self.screenshot(1)
         differing = [(x, y) for y in range(after.height) for x in range(after.width)
                      if before.pixel(x, y) != after.pixel(x, y)]
@@ -683,6 +716,28 @@ class PageTests:
         self.wait_until(lambda: self.score() == "1", "a check by a tap")
 
 
+HELD_FOLDER = None
+HELD_SERVER = None
+
+
+def held_copy(url, script):
+    """The address of a copy of the page that runs script before anything of
+    its own, served as url is (file:// or HTTP)."""
+    global HELD_FOLDER, HELD_SERVER
+    if HELD_FOLDER is None:
+        HELD_FOLDER = tempfile.mkdtemp(prefix="frondivia-held-")
+        with open(PAGE, encoding="utf-8") as page:
+            markup = page.read()
+        held = markup.replace("<head>", f"<head>\n<script>{script}</script>", 1)
+        assert held != markup, "the page has a <head>"
+        with open(os.path.join(HELD_FOLDER, os.path.basename(PAGE)), "w", encoding="utf-8") as copy:
+            copy.write(held)
+    if not url.startswith("http"):
+        return "file://" + os.path.join(HELD_FOLDER, os.path.basename(PAGE))
+    HELD_SERVER = HELD_SERVER or Server(HELD_FOLDER)
+    return HELD_SERVER.url(os.path.basename(PAGE))
+
+
 class BrokenForm(unittest.TestCase):
     """A form that cannot be built: the page says why, in its console and to the
     player, and Run() returns 1 (broken_form/, built beside the page)."""
@@ -753,6 +808,10 @@ def main():
         result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False).result
     finally:
         Browser.stop()
+        if HELD_SERVER:
+            HELD_SERVER.stop()
+        if HELD_FOLDER:
+            shutil.rmtree(HELD_FOLDER, ignore_errors=True)
     return 0 if result.wasSuccessful() else 1
 
 
