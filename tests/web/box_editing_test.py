@@ -4,41 +4,20 @@ browser's menus, a drop while another box composes, text with lone surrogates,
 characters as a reader sees them at the limit, the cursor after a paste the box
 changes, the focus at start, and a key held down on "Esci".
 
-  box_editing_test.py PAGE LAYOUT_TABLE
+  FRONDIVIA_BROWSER=chromium|firefox|webkit box_editing_test.py PAGE LAYOUT_TABLE
 
-Uses the page tests' browser, server and helpers (page_test.py). Steps that only
-Chromium can take (input methods and drags through DevTools, a key's repeat)
-are marked CHROMIUM_ONLY: they are skipped where the driver is not Chromium's.
-Exits 77 (skipped) when the page has not been built or the browser is missing.
+Drives the page as page_test.py does, in the engine it picks (engines.py); the
+steps an engine cannot take are marked with needs() and skipped there, saying
+why. Exits 77 (skipped) when the page has not been built or the engine is missing.
 """
 
 import os
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402
-from page_test import Browser, By, Keys, Server  # noqa: E402
-
-
-class PageDriver:
-    """The page tests' helpers (opening the page, finding parts, keys), without their tests."""
-
-
-for _name, _member in vars(page_test.PageTests).items():
-    if not _name.startswith("test_") and not _name.startswith("__"):
-        setattr(PageDriver, _name, _member)
-
-
-def chromium_only(test):
-    """A step through Chromium's DevTools protocol, which other engines lack."""
-    def run(self):
-        if not hasattr(self.d, "execute_cdp_cmd"):
-            self.skipTest("needs Chromium's DevTools protocol")
-        test(self)
-    run.__name__ = test.__name__
-    return run
+from page_test import By, Keys, PageDriver, Server, needs  # noqa: E402
 
 
 class BoxEditing(PageDriver, unittest.TestCase):
@@ -197,7 +176,8 @@ class BoxEditing(PageDriver, unittest.TestCase):
         self.assertEqual(self.value(1), "GUFOXGUFO")
 
     # -- drops and input methods ---------------------------------------------------------
-    @chromium_only
+    @needs("composition")
+    @needs("native-drop")
     def test_a_drop_goes_in_the_box_it_is_dropped_on_while_another_composes(self):
         self.box(1).click()
         self.d.execute_cdp_cmd("Input.imeSetComposition", {"text": "gufo", "selectionStart": 4, "selectionEnd": 4})
@@ -219,49 +199,23 @@ class BoxEditing(PageDriver, unittest.TestCase):
         self.keys("gufo")
         self.assertEqual(self.value(1), "GUFO")
 
-    @chromium_only
     def test_holding_enter_on_exit_does_not_play_again(self):
-        def key(kind, repeat=False):
-            self.d.execute_cdp_cmd("Input.dispatchKeyEvent", {
-                "type": kind, "key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r",
-                "unmodifiedText": "\r", "autoRepeat": repeat})
-
         page = self.d.find_element(By.TAG_NAME, "html")
         self.d.execute_script("arguments[0].focus()", self.button("Esci"))
-        key("keyDown")
-        self.assertTrue(self.d.find_element(By.ID, "vcl-ended").is_displayed())
-        self.assertEqual(self.active(), "Gioca di nuovo")
-        self.d.execute_script("window.pressed = 0; document.getElementById('vcl-again')"
+        self.d.execute_script("window.repeats = 0; addEventListener('keydown', function (e) {"
+                              "  if (e.repeat) window.repeats++; }, true);"
+                              "window.pressed = 0; document.getElementById('vcl-again')"
                               ".addEventListener('click', function () { window.pressed++; });")
-        for _ in range(5):
-            key("keyDown", repeat=True)
-        key("keyUp")
+        self.engine.hold_key(Keys.ENTER, 5)
+        self.assertEqual(self.d.execute_script("return window.repeats"), 5, "the key repeated")
         self.assertFalse(self.stale(page), "the page was not started again")
         self.assertEqual(self.d.execute_script("return window.pressed"), 0)
         self.assertTrue(self.d.find_element(By.ID, "vcl-ended").is_displayed())
+        self.assertEqual(self.active(), "Gioca di nuovo")
         # A new press does.
-        key("keyDown")
-        key("keyUp")
+        self.keys(Keys.ENTER)
         self.wait_until(lambda: self.stale(page), "starting again")
 
 
-def main():
-    if not page_test.PAGE or not os.path.isfile(page_test.PAGE):
-        print(f"skipped: no web page at {page_test.PAGE or '(none given)'}; scripts/web builds it")
-        return page_test.SKIP
-    if not page_test.LAYOUT:
-        print(f"no layout table at {page_test.LAYOUT_TABLE or '(none given)'}: the desktop build writes it")
-        return 1
-    if page_test.webdriver is None or not os.access(page_test.CHROMEDRIVER, os.X_OK):
-        print("skipped: python3-selenium, chromium or chromium-driver is not installed")
-        return page_test.SKIP
-    Browser.start()
-    try:
-        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
-    finally:
-        Browser.stop()
-    return 0 if result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(page_test.main())

@@ -16,6 +16,7 @@ The engine is chosen by FRONDIVIA_BROWSER (chromium unless set).
 import base64
 import functools
 import glob
+import math
 import os
 import shutil
 import socket
@@ -48,6 +49,17 @@ FEATURES = {
     "script-before-page": "a script run before the page's own is Chromium's DevTools protocol",
     "accessibility-tree": "the browser's accessibility tree is read through Chromium's DevTools protocol",
     "small-screen": "a screen smaller than the machine's is Chromium's DevTools protocol",
+    "key-repeat": "a key's repeat is sent through Chromium's DevTools protocol or WebDriver's key actions",
+    "mobile": "a phone's browser (a mobile viewport that widens around the content) is emulated through "
+              "Chromium's DevTools protocol",
+    "print-media": "the page is shown as printed through Chromium's DevTools protocol or Firefox's medium "
+                   "override",
+    "zoom": "a browser zoom is Chromium's preference or Firefox's CSS pixel size; WebKitGTK's driver and "
+            "MiniBrowser set no zoom level",
+    "minimum-font-size": "a minimum font size is a preference of Chromium and Firefox; WebKitGTK's MiniBrowser "
+                         "takes none from its driver",
+    "no-webassembly": "a browser without WebAssembly is Chromium without its compilers (--jitless), Firefox's "
+                      "preference or JavaScriptCore's option",
 }
 
 
@@ -76,6 +88,18 @@ class Engine:
     # What this engine does differently where the page cannot follow: reason.
     quirks = {}
     driver = None
+    # How the browser is set up as it starts (configure()): zoom (per cent),
+    # minimum_font_size (CSS pixels), webassembly (False: switched off); each
+    # only where the engine has the feature of that name.
+    settings = {}
+    SETTINGS = {"zoom": "zoom", "minimum_font_size": "minimum-font-size", "webassembly": "no-webassembly"}
+
+    def configure(self, **settings):
+        for key in settings:
+            if not self.can(self.SETTINGS[key]):
+                raise NotImplementedError(FEATURES[self.SETTINGS[key]])
+        self.settings = settings
+        return self
 
     def missing(self):
         """What is not installed for this engine (Debian package names)."""
@@ -131,8 +155,27 @@ class Engine:
         on-screen keyboard commits it."""
         self.driver.execute_script("document.execCommand('insertText', false, arguments[0])", text)
 
+    def hold_key(self, key, repeats):
+        """A key pressed on the focused element and held down: its first press,
+        then repeats presses that are the key's repeat, then its release. A
+        WebDriver key action on a key already down is a repeat."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        actions = ActionChains(self.driver)
+        for _ in range(repeats + 1):
+            actions.key_down(key)
+        actions.key_up(key)
+        actions.perform()
+
     def console_errors(self):
         raise NotImplementedError(FEATURES["console"])
+
+    def emulate_media(self, media):
+        """The page shown as on that medium ("print"), or as it is (None)."""
+        raise NotImplementedError(FEATURES["print-media"])
+
+    def emulate_phone(self, width, height):
+        """A phone's browser in portrait: a mobile viewport of that size, touch, ratio 3."""
+        raise NotImplementedError(FEATURES["mobile"])
 
     def enable_touch(self):
         """A touch screen from the next page loaded on."""
@@ -162,12 +205,22 @@ class Chromium(Engine):
             options.add_argument(argument)
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        prefs = {}
+        if "zoom" in self.settings:  # kept as a zoom level: log base 1.2 of the factor
+            prefs["partition"] = {"default_zoom_level": {"x": math.log(self.settings["zoom"] / 100) / math.log(1.2)}}
+        if "minimum_font_size" in self.settings:
+            prefs["webkit"] = {"webprefs": {"minimum_font_size": self.settings["minimum_font_size"]}}
+        if prefs:
+            options.add_experimental_option("prefs", prefs)
+        if self.settings.get("webassembly") is False:
+            options.add_argument("--js-flags=--jitless")
         self.driver = webdriver.Chrome(service=Service(self.DRIVER), options=options)
         self.driver.set_script_timeout(20)
 
     def reset(self):
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 
     def set_viewport(self, width, height, ratio=1, screen=None):
         metrics = {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False}
@@ -184,6 +237,29 @@ class Chromium(Engine):
 
     def insert_text(self, text):
         self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    # Chromium's driver sends every key action as a first press.
+    KEYS = {"\ue007": ("Enter", 13, "\r")}
+
+    def hold_key(self, key, repeats):
+        name, code, text = self.KEYS[key]
+
+        def send(kind, repeat=False):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": kind, "key": name, "code": name, "windowsVirtualKeyCode": code, "text": text,
+                "unmodifiedText": text, "autoRepeat": repeat})
+        send("keyDown")
+        for _ in range(repeats):
+            send("keyDown", repeat=True)
+        send("keyUp")
+
+    def emulate_media(self, media):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": media or ""})
+
+    def emulate_phone(self, width, height):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+        self.enable_touch()
 
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
@@ -202,7 +278,8 @@ class Firefox(Engine):
     """Firefox ESR, headless, in a fresh profile; driven over Marionette."""
 
     name = "firefox"
-    features = frozenset({"touch", "pixel-ratio"})
+    features = frozenset({"touch", "pixel-ratio", "key-repeat", "print-media", "zoom", "minimum-font-size",
+                          "no-webassembly"})
     quirks = {
         "insert-line-breaks": "Firefox's execCommand('insertText') puts a line break in as a space and drops a "
                               "trailing one before the page hears of it (no beforeinput event)",
@@ -230,8 +307,19 @@ class Firefox(Engine):
     def start(self):
         import marionette
         self.profile = tempfile.mkdtemp(prefix="frondivia-firefox-")
+        preferences = dict(self.PREFERENCES)
+        size = VIEWPORT
+        if "zoom" in self.settings:
+            # Each CSS pixel that many screen pixels, in a window of the same size on the screen.
+            zoom = self.settings["zoom"] / 100
+            preferences["layout.css.devPixelsPerPx"] = str(zoom)
+            size = (round(VIEWPORT[0] / zoom), round(VIEWPORT[1] / zoom))
+        if "minimum_font_size" in self.settings:
+            preferences["font.minimum-size.x-western"] = self.settings["minimum_font_size"]
+        if self.settings.get("webassembly") is False:
+            preferences["javascript.options.wasm"] = False
         with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as prefs:
-            for key, value in self.PREFERENCES.items():
+            for key, value in preferences.items():
                 prefs.write(f'user_pref("{key}", {str(value).lower() if isinstance(value, bool) else repr(value)});\n'
                             .replace("'", '"'))
         binary = shutil.which("firefox-esr") or shutil.which("firefox")
@@ -240,7 +328,7 @@ class Firefox(Engine):
         self.process = subprocess.Popen(
             # System access: the device pixel ratio is set in the browser's own context.
             [binary, "--marionette", "--headless", "--no-remote", "-remote-allow-system-access", "--profile", self.profile,
-             "--width", str(VIEWPORT[0]), "--height", str(VIEWPORT[1]), "about:blank"],
+             "--width", str(size[0]), "--height", str(size[1]), "about:blank"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "MarionetteActivePort")
         port = wait_for(lambda: os.path.isfile(port_file) and open(port_file).read().strip(), 60,
@@ -268,6 +356,18 @@ class Firefox(Engine):
         finally:
             connection.send("Marionette:SetContext", {"value": "content"})
         super().set_viewport(width, height)
+
+    def chrome_script(self, script, *args):
+        """A script run in the browser's own (chrome) context."""
+        connection = self.driver.command_executor
+        connection.send("Marionette:SetContext", {"value": "chrome"})
+        try:
+            return connection.send("WebDriver:ExecuteScript", {"script": script, "args": list(args)})
+        finally:
+            connection.send("Marionette:SetContext", {"value": "content"})
+
+    def emulate_media(self, media):
+        self.chrome_script("gBrowser.selectedBrowser.browsingContext.mediumOverride = arguments[0];", media or "")
 
     def tap(self, element):
         from selenium.webdriver.common.actions import interaction
@@ -301,7 +401,7 @@ class WebKit(Engine):
     """WebKitGTK's MiniBrowser, started by WebKitWebDriver in a private X server."""
 
     name = "webkit"
-    features = frozenset()
+    features = frozenset({"key-repeat", "no-webassembly"})
     quirks = {
         "insert-line-breaks": "WebKit's execCommand('insertText') turns a line break into a space before the page "
                               "hears of it (beforeinput already carries the space)",
@@ -336,6 +436,8 @@ class WebKit(Engine):
         if not display:
             raise RuntimeError("Xvfb did not start")
         env = dict(os.environ, DISPLAY=":" + display, GDK_BACKEND="x11", GDK_SCALE="1", LANGUAGE="it")
+        if self.settings.get("webassembly") is False:
+            env["JSC_useWebAssembly"] = "false"  # JavaScriptCore's own option, read as the page's process starts
         env.pop("WAYLAND_DISPLAY", None)
         port = free_port()
         self.server = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"], env=env,

@@ -128,9 +128,15 @@ class Server:
     """The page's folder over HTTP on 127.0.0.1, as any static web server serves it."""
 
     def __init__(self, folder):
+        requests = self.requests = []  # the paths asked for, in order
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def send_head(self):
+                requests.append(self.path)
+                return super().send_head()
 
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -142,8 +148,9 @@ class Server:
         self.httpd.shutdown()
 
 
-class PageTests:
-    """Every check, run on the page as a subclass opens it (url)."""
+class PageDriver:
+    """Opening the page (url, as a subclass sets it) in the engine, finding its
+    parts, keys and screenshots: what every test file of the page drives it with."""
 
     url = None
 
@@ -243,6 +250,44 @@ class PageTests:
     def insert(self, text):
         """Text as an input method or an on-screen keyboard commits it."""
         self.engine.insert_text(text)
+
+    # -- screens ----------------------------------------------------------------------
+    def screenshot(self, scale):
+        image = self.engine.screenshot(633, 454)
+        self.assertEqual((image.width, image.height), (round(633 * scale), round(454 * scale)))
+        return image
+
+    def dark_pixels(self, image, rect, scale):
+        left, top, right, bottom = (int(v * scale) for v in rect)
+        inside = [(x, y) for y in range(top + 1, bottom - 1) for x in range(left + 1, right - 1)]
+        return sum(1 for x, y in inside if sum(image.pixel(x, y)) / 3 <= DARK_LUMA)
+
+    def check_tags_hidden(self, scale):
+        if scale == 1:
+            self.engine.set_viewport(800, 600)
+        else:
+            self.engine.set_viewport(800, 600, scale)
+        self.load()
+        covered = self.screenshot(scale)
+        self.d.execute_script("document.querySelectorAll('.vcl-edit').forEach(function (b) {"
+                              "b.style.visibility = 'hidden'; })")
+        bare = self.screenshot(scale)
+        for name, page, rect in read_tags():
+            where = window_rect(page, rect)
+            with self.subTest(tag=name, scale=scale):
+                self.assertGreater(self.dark_pixels(bare, where, scale), 20, "the tag is drawn where described")
+                if name.startswith("Edit"):
+                    self.assertEqual(self.dark_pixels(covered, where, scale), 0, "the box hides its tag")
+                    box = BOXES[int(name[4:]) - 1]
+                    self.assertTrue(box[0] <= where[0] and where[2] <= box[0] + box[2] and
+                                    box[1] <= where[1] and where[3] <= box[1] + box[3], "the tag lies within its box")
+                else:
+                    self.assertGreater(self.dark_pixels(covered, where, scale), 20, "no box over the signpost")
+
+
+
+class PageTests(PageDriver):
+    """Every check, run on the page as a subclass opens it (url)."""
 
     # -- layout -----------------------------------------------------------------------
     def test_title_and_layout(self):
@@ -640,38 +685,6 @@ class PageTests:
         self.assertPlaceScaled(self.rect(self.box(14)), PLACES["Edit14"], scale)
 
     # -- screens ----------------------------------------------------------------------
-    def screenshot(self, scale):
-        image = self.engine.screenshot(633, 454)
-        self.assertEqual((image.width, image.height), (round(633 * scale), round(454 * scale)))
-        return image
-
-    def dark_pixels(self, image, rect, scale):
-        left, top, right, bottom = (int(v * scale) for v in rect)
-        inside = [(x, y) for y in range(top + 1, bottom - 1) for x in range(left + 1, right - 1)]
-        return sum(1 for x, y in inside if sum(image.pixel(x, y)) / 3 <= DARK_LUMA)
-
-    def check_tags_hidden(self, scale):
-        if scale == 1:
-            self.engine.set_viewport(800, 600)
-        else:
-            self.engine.set_viewport(800, 600, scale)
-        self.load()
-        covered = self.screenshot(scale)
-        self.d.execute_script("document.querySelectorAll('.vcl-edit').forEach(function (b) {"
-                              "b.style.visibility = 'hidden'; })")
-        bare = self.screenshot(scale)
-        for name, page, rect in read_tags():
-            where = window_rect(page, rect)
-            with self.subTest(tag=name, scale=scale):
-                self.assertGreater(self.dark_pixels(bare, where, scale), 20, "the tag is drawn where described")
-                if name.startswith("Edit"):
-                    self.assertEqual(self.dark_pixels(covered, where, scale), 0, "the box hides its tag")
-                    box = BOXES[int(name[4:]) - 1]
-                    self.assertTrue(box[0] <= where[0] and where[2] <= box[0] + box[2] and
-                                    box[1] <= where[1] and where[3] <= box[1] + box[3], "the tag lies within its box")
-                else:
-                    self.assertGreater(self.dark_pixels(covered, where, scale), 20, "no box over the signpost")
-
     def test_each_box_hides_its_tag(self):
         self.check_tags_hidden(1)
         self.assertEqual(self.d.execute_script(
@@ -720,26 +733,36 @@ class PageTests:
         self.wait_until(lambda: self.score() == "1", "a check by a tap")
 
 
-HELD_FOLDER = None
-HELD_SERVER = None
+# Copies of the page that run a script before their own: script -> (folder, server).
+HELD = {}
 
 
 def held_copy(url, script):
     """The address of a copy of the page that runs script before anything of
     its own, served as url is (file:// or HTTP)."""
-    global HELD_FOLDER, HELD_SERVER
-    if HELD_FOLDER is None:
-        HELD_FOLDER = tempfile.mkdtemp(prefix="frondivia-held-")
+    if script not in HELD:
+        folder = tempfile.mkdtemp(prefix="frondivia-held-")
         with open(PAGE, encoding="utf-8") as page:
             markup = page.read()
         held = markup.replace("<head>", f"<head>\n<script>{script}</script>", 1)
         assert held != markup, "the page has a <head>"
-        with open(os.path.join(HELD_FOLDER, os.path.basename(PAGE)), "w", encoding="utf-8") as copy:
+        with open(os.path.join(folder, os.path.basename(PAGE)), "w", encoding="utf-8") as copy:
             copy.write(held)
+        HELD[script] = [folder, None]
+    folder, server = HELD[script]
     if not url.startswith("http"):
-        return "file://" + os.path.join(HELD_FOLDER, os.path.basename(PAGE))
-    HELD_SERVER = HELD_SERVER or Server(HELD_FOLDER)
-    return HELD_SERVER.url(os.path.basename(PAGE))
+        return "file://" + os.path.join(folder, os.path.basename(PAGE))
+    if not server:
+        server = HELD[script][1] = Server(folder)
+    return server.url(os.path.basename(PAGE))
+
+
+def remove_held_copies():
+    for folder, server in HELD.values():
+        if server:
+            server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+    HELD.clear()
 
 
 class BrokenForm(unittest.TestCase):
@@ -812,10 +835,7 @@ def main():
         result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False).result
     finally:
         Browser.stop()
-        if HELD_SERVER:
-            HELD_SERVER.stop()
-        if HELD_FOLDER:
-            shutil.rmtree(HELD_FOLDER, ignore_errors=True)
+        remove_held_copies()
     return 0 if result.wasSuccessful() else 1
 
 

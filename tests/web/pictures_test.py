@@ -1,16 +1,16 @@
 #!/usr/bin/python3
-"""The web page's picture panes in headless Chromium, served over HTTP and
-opened from disk: at one device pixel per CSS pixel every pane pixel shows the
+"""The web page's picture panes in a browser engine (engines.py), served over
+HTTP and opened from disk: at one device pixel per CSS pixel every pane pixel shows the
 picture pixel the described mapping picks (integer division); above that the
 pane shows the picture's drawing at the screen's resolution, the same scene
 as the GIF and sharper than the GIF stretched; each box hides its name tag at
 device pixel ratios 1.25 and 3 too (1, 1.5 and 2 are in page_test.py); and
 the page, drawings and all, stays within 350 KB.
 
-  pictures_test.py PAGE LAYOUT_TABLE
+  FRONDIVIA_BROWSER=chromium|firefox|webkit pictures_test.py PAGE LAYOUT_TABLE
 
-Exits 77 (skipped) when the page has not been built or Chromium, its driver or
-Selenium is not installed.
+Device pixel ratios other than 1 are set only in engines that can (needs()).
+Exits 77 (skipped) when the page has not been built or the engine is missing.
 """
 
 import functools
@@ -21,6 +21,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gif  # noqa: E402
 import page_test as page  # noqa: E402  (its browser, server, layout and screenshot helpers)
+from page_test import needs  # noqa: E402
 
 
 @functools.lru_cache(maxsize=None)
@@ -78,20 +79,9 @@ def show_only(selector):
             "document.head.appendChild(style);")
 
 
-class PictureChecks:
-    url = None
-    # The page tests' own ways of loading the page and reading the screen.
-    setUp = page.PageTests.setUp
-    load = page.PageTests.load
-    wait_until = page.PageTests.wait_until
-    wait_started = page.PageTests.wait_started
-    screenshot = page.PageTests.screenshot
-    dark_pixels = page.PageTests.dark_pixels
-    check_tags_hidden = page.PageTests.check_tags_hidden
-
+class PictureChecks(page.PageDriver):
     def at_ratio(self, ratio):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 800, "height": 600, "deviceScaleFactor": ratio, "mobile": False})
+        self.engine.set_viewport(800, 600, ratio)
         self.load()
         self.d.execute_script(PICTURES_ALONE)
 
@@ -127,6 +117,7 @@ class PictureChecks:
         print(f"against another part of the scene: {other:.1f}", file=sys.stderr)
         self.assertGreater(other, 20)
 
+    @needs("pixel-ratio")
     def test_above_ratio_1_the_drawing_shows_at_the_screens_resolution(self):
         ratio = 2
         self.at_ratio(ratio)
@@ -140,9 +131,11 @@ class PictureChecks:
                 self.assertGreater(edge_strength(sharp, rect), 1.3 * edge_strength(stretched, rect),
                                    "sharper than the GIF stretched")
 
+    @needs("pixel-ratio")
     def test_each_box_hides_its_tag_at_pixel_ratio_1_25(self):
         self.check_tags_hidden(1.25)
 
+    @needs("pixel-ratio")
     def test_each_box_hides_its_tag_at_pixel_ratio_3(self):
         self.check_tags_hidden(3)
 
