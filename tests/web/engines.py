@@ -54,8 +54,8 @@ FEATURES = {
               "Chromium's DevTools protocol",
     "print-media": "the page is shown as printed through Chromium's DevTools protocol or Firefox's medium "
                    "override",
-    "zoom": "a browser zoom is Chromium's preference or Firefox's CSS pixel size; WebKitGTK's driver and "
-            "MiniBrowser set no zoom level",
+    "zoom": "a browser zoom is Chromium's preference or Firefox's own zoom; WebKitGTK's driver and MiniBrowser "
+            "set no zoom level",
     "minimum-font-size": "a minimum font size is a preference of Chromium and Firefox; WebKitGTK's MiniBrowser "
                          "takes none from its driver",
     "no-webassembly": "a browser without WebAssembly is Chromium without its compilers (--jitless), Firefox's "
@@ -124,10 +124,11 @@ class Engine:
         """Back to the standard viewport, as a test starts."""
         self.set_viewport(*VIEWPORT)
 
-    def set_viewport(self, width, height, ratio=1, screen=None):
+    def set_viewport(self, width, height, ratio=1, screen=None, tolerance=0):
         """The viewport (innerWidth, innerHeight) set by sizing the window around
-        it; a device pixel ratio other than 1 only with the feature pixel-ratio,
-        a screen of size screen (width, height) only with small-screen."""
+        it, to within tolerance CSS pixels; a device pixel ratio other than 1
+        only with the feature pixel-ratio, a screen of size screen (width,
+        height) only with small-screen."""
         if ratio != 1:
             raise NotImplementedError(FEATURES["pixel-ratio"])
         if screen:
@@ -135,13 +136,13 @@ class Engine:
         d = self.driver
         for _ in range(4):
             inner = d.execute_script("return [innerWidth, innerHeight]")
-            if inner == [width, height]:
+            if abs(inner[0] - width) <= tolerance and abs(inner[1] - height) <= tolerance:
                 return
             outer = d.get_window_rect()
             d.set_window_rect(width=outer["width"] + width - inner[0], height=outer["height"] + height - inner[1])
             time.sleep(0.05)
         inner = self.driver.execute_script("return [innerWidth, innerHeight]")
-        if inner != [width, height]:
+        if abs(inner[0] - width) > tolerance or abs(inner[1] - height) > tolerance:
             raise RuntimeError(f"{self.name}: the viewport stays {inner}, not {[width, height]}")
 
     def screenshot(self, width, height):
@@ -168,6 +169,9 @@ class Engine:
 
     def console_errors(self):
         raise NotImplementedError(FEATURES["console"])
+
+    def loaded(self):
+        """A page has just been loaded: what the engine sets for each page is set."""
 
     def emulate_media(self, media):
         """The page shown as on that medium ("print"), or as it is (None)."""
@@ -281,6 +285,9 @@ class Firefox(Engine):
     features = frozenset({"touch", "pixel-ratio", "key-repeat", "print-media", "zoom", "minimum-font-size",
                           "no-webassembly"})
     quirks = {
+        "zoom-shrinks-screen": "Firefox measures the screen in zoomed CSS pixels, so the page cannot tell a zoom "
+                               "from a small screen: beyond the zoom at which the window fills the screen's height "
+                               "(169 % on a 1366 x 768 screen) the window is drawn no larger",
         "insert-line-breaks": "Firefox's execCommand('insertText') puts a line break in as a space and drops a "
                               "trailing one before the page hears of it (no beforeinput event)",
     }
@@ -308,12 +315,6 @@ class Firefox(Engine):
         import marionette
         self.profile = tempfile.mkdtemp(prefix="frondivia-firefox-")
         preferences = dict(self.PREFERENCES)
-        size = VIEWPORT
-        if "zoom" in self.settings:
-            # Each CSS pixel that many screen pixels, in a window of the same size on the screen.
-            zoom = self.settings["zoom"] / 100
-            preferences["layout.css.devPixelsPerPx"] = str(zoom)
-            size = (round(VIEWPORT[0] / zoom), round(VIEWPORT[1] / zoom))
         if "minimum_font_size" in self.settings:
             preferences["font.minimum-size.x-western"] = self.settings["minimum_font_size"]
         if self.settings.get("webassembly") is False:
@@ -328,7 +329,7 @@ class Firefox(Engine):
         self.process = subprocess.Popen(
             # System access: the device pixel ratio is set in the browser's own context.
             [binary, "--marionette", "--headless", "--no-remote", "-remote-allow-system-access", "--profile", self.profile,
-             "--width", str(size[0]), "--height", str(size[1]), "about:blank"],
+             "--width", str(VIEWPORT[0]), "--height", str(VIEWPORT[1]), "about:blank"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "MarionetteActivePort")
         port = wait_for(lambda: os.path.isfile(port_file) and open(port_file).read().strip(), 60,
@@ -355,7 +356,8 @@ class Firefox(Engine):
                 "args": [ratio]})
         finally:
             connection.send("Marionette:SetContext", {"value": "content"})
-        super().set_viewport(width, height)
+        # A window sized in screen pixels: at a fractional ratio, within a CSS pixel.
+        super().set_viewport(width, height, tolerance=0 if ratio == 1 else 1)
 
     def chrome_script(self, script, *args):
         """A script run in the browser's own (chrome) context."""
@@ -365,6 +367,11 @@ class Firefox(Engine):
             return connection.send("WebDriver:ExecuteScript", {"script": script, "args": list(args)})
         finally:
             connection.send("Marionette:SetContext", {"value": "content"})
+
+    def loaded(self):
+        if "zoom" in self.settings:  # the browser's own zoom, as its View menu sets it for the page
+            self.chrome_script("ZoomManager.setZoomForBrowser(gBrowser.selectedBrowser, arguments[0]);",
+                               self.settings["zoom"] / 100)
 
     def emulate_media(self, media):
         self.chrome_script("gBrowser.selectedBrowser.browsingContext.mediumOverride = arguments[0];", media or "")

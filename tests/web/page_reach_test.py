@@ -55,6 +55,7 @@ class Reach(PageDriver):
 
     def open(self, url=None):
         self.d.get(url or self.url)
+        self.engine.loaded()
         self.wait_started()
         return self
 
@@ -168,6 +169,8 @@ class Zoom(Reach, unittest.TestCase):
     def test_zoom_enlarges_and_scrolls(self):
         for percent in (150, 200, 300):
             with self.subTest(zoom=percent):
+                if percent > 169 and "zoom-shrinks-screen" in self.engine.quirks:
+                    self.skipTest(self.engine.quirks["zoom-shrinks-screen"])
                 self.own_browser(zoom=percent)
                 self.open()
                 self.assertAlmostEqual(self.js("return devicePixelRatio"), percent / 100, places=2)

@@ -20,14 +20,18 @@ var vclPage = (function () {
                   typeof Blob === 'function' && typeof Blob.prototype.stream === 'function';
 
   // The smallest font size the reader has set in the browser (1 where none):
-  // text is never drawn smaller than that, whatever the page asks.
+  // text is never drawn smaller than that, whatever the page asks. Measured
+  // from text as laid out: Firefox applies it there, not to the computed style.
   function minimumFontSize() {
     var probe = document.createElement('span');
-    probe.style.cssText = 'position:absolute;visibility:hidden;font-size:1px';
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:1px';
+    probe.textContent = 'MMMMMMMMMM';
     document.documentElement.appendChild(probe);
-    var size = parseFloat(getComputedStyle(probe).fontSize) || 1;
+    var tiny = probe.getBoundingClientRect().width;
+    probe.style.fontSize = '100px';
+    var size = Math.round(400 * tiny / probe.getBoundingClientRect().width) / 4;
     probe.remove();
-    return size;
+    return size > 1 ? size : 1;
   }
 
   // A window whose smallest text the browser would draw larger than described
