@@ -199,6 +199,7 @@ class BoxEditing(PageDriver, unittest.TestCase):
         self.keys("gufo")
         self.assertEqual(self.value(1), "GUFO")
 
+    @needs("key-repeat")
     def test_holding_enter_on_exit_does_not_play_again(self):
         page = self.d.find_element(By.TAG_NAME, "html")
         self.d.execute_script("arguments[0].focus()", self.button("Esci"))

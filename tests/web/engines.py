@@ -49,7 +49,8 @@ FEATURES = {
     "script-before-page": "a script run before the page's own is Chromium's DevTools protocol",
     "accessibility-tree": "the browser's accessibility tree is read through Chromium's DevTools protocol",
     "small-screen": "a screen smaller than the machine's is Chromium's DevTools protocol",
-    "key-repeat": "a key's repeat is sent through Chromium's DevTools protocol or WebDriver's key actions",
+    "key-repeat": "a key's repeat is sent through Chromium's DevTools protocol or WebDriver's key actions, "
+                  "which WebKitGTK's driver sends as new presses",
     "mobile": "a phone's browser (a mobile viewport that widens around the content) is emulated through "
               "Chromium's DevTools protocol",
     "print-media": "the page is shown as printed through Chromium's DevTools protocol or Firefox's medium "
@@ -58,8 +59,8 @@ FEATURES = {
             "set no zoom level",
     "minimum-font-size": "a minimum font size is a preference of Chromium and Firefox; WebKitGTK's MiniBrowser "
                          "takes none from its driver",
-    "no-webassembly": "a browser without WebAssembly is Chromium without its compilers (--jitless), Firefox's "
-                      "preference or JavaScriptCore's option",
+    "no-webassembly": "a browser without WebAssembly is Chromium without its compilers (--jitless) or "
+                      "Firefox's preference; WebKitGTK's driver passes no JavaScriptCore option on",
 }
 
 
@@ -408,7 +409,7 @@ class WebKit(Engine):
     """WebKitGTK's MiniBrowser, started by WebKitWebDriver in a private X server."""
 
     name = "webkit"
-    features = frozenset({"key-repeat", "no-webassembly"})
+    features = frozenset()
     quirks = {
         "insert-line-breaks": "WebKit's execCommand('insertText') turns a line break into a space before the page "
                               "hears of it (beforeinput already carries the space)",
@@ -443,8 +444,6 @@ class WebKit(Engine):
         if not display:
             raise RuntimeError("Xvfb did not start")
         env = dict(os.environ, DISPLAY=":" + display, GDK_BACKEND="x11", GDK_SCALE="1", LANGUAGE="it")
-        if self.settings.get("webassembly") is False:
-            env["JSC_useWebAssembly"] = "false"  # JavaScriptCore's own option, read as the page's process starts
         env.pop("WAYLAND_DISPLAY", None)
         port = free_port()
         self.server = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"], env=env,
