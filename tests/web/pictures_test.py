@@ -84,6 +84,14 @@ class PictureChecks(page.PageDriver):
         self.engine.set_viewport(800, 600, ratio)
         self.load()
         self.d.execute_script(PICTURES_ALONE)
+        self.frames_drawn()
+
+    def frames_drawn(self):
+        """Until two more frames are drawn: WebKit's screenshot may otherwise show
+        the frame before the panes' canvases."""
+        self.d.execute_async_script("var done = arguments[arguments.length - 1];"
+                                    "requestAnimationFrame(function () { requestAnimationFrame(function () {"
+                                    "  done(); }); });")
 
     def shown_in_panes(self):
         """Which element each pane shows: its class names."""
