@@ -154,15 +154,12 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     const QDir icons(QStringLiteral(":/MAINICON"));
-    if (icons.exists()) {
-        QIcon icon;
+    if (icons.exists())
         for (const QString& name : icons.entryList(QDir::Files, QDir::Name)) {
             const QImage image = iconImage(icons.filePath(name));
             if (!image.isNull())
-                icon.addPixmap(QPixmap::fromImage(image));
+                icon_.addPixmap(QPixmap::fromImage(image));
         }
-        QApplication::setWindowIcon(icon);
-    }
     QFile entry(QStringLiteral(":/DESKTOPENTRY"));
     if (entry.open(QIODevice::ReadOnly))
         QGuiApplication::setDesktopFileName(QString::fromUtf8(entry.readAll().trimmed()));
@@ -191,6 +188,11 @@ int TApplication::Run()
 {
     if (failed_ || forms_.empty())
         return 1;
+    // Given before the main window exists, the icon would be turned into the
+    // window's icon property twice: as the window is made and again as it is
+    // set up. Given to the made window, before it is shown, once.
+    MainForm()->winId();
+    QApplication::setWindowIcon(icon_);
     MainForm()->Show();
     const int code = QApplication::exec();
     forms_.clear();
