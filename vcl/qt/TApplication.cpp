@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QResource>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,12 +23,25 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// One size of the program's icon, read as its name says: left to guess, Qt
-// loads every image-format plugin to ask whether it reads the file before it
-// tries its own reader.
+// One size of the program's icon. Raw pixels, named WIDTHxHEIGHT.rgba (red,
+// green, blue and alpha bytes, rows top to bottom), are used where they lie in
+// the program's uncompressed resources, with nothing to decode. Other images are
+// read as their names say: left to guess, Qt loads every image-format plugin to
+// ask whether it reads the file before it tries its own reader.
 QImage iconImage(const QString& path)
 {
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    const QFileInfo file(path);
+    if (file.suffix() == QLatin1String("rgba")) {
+        const QStringList size = file.completeBaseName().split(QLatin1Char('x'));
+        const int width = size.value(0).toInt();
+        const int height = size.value(1).toInt();
+        const QResource pixels(path);
+        if (size.size() != 2 || width <= 0 || height <= 0 || !pixels.isValid() ||
+            pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() != qint64(width) * height * 4)
+            return {};
+        return QImage(pixels.data(), width, height, QImage::Format_RGBA8888);
+    }
+    QImageReader reader(path, file.suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
