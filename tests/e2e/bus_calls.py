@@ -265,8 +265,7 @@ def send(desktop, binary, findings, calls, max_runs):
                 if any(others):
                     failures.append(f"boxes 2 to 14 hold {others} after the calls, none made on them")
                 labels = {role: bus.name_of(path) for role, path in bus.labels.items()}
-                shown = {"score": "0", "total": caption(LABELS["total"]), "author": ""}
-                if labels != {role: read_aloud(LABELS[role], text) for role, text in shown.items()}:
+                if labels != {"score": read_aloud(LABELS["score"], "0"), "total": caption(LABELS["total"]), "author": ""}:
                     failures.append(f"after the calls the labels read {labels}")
     print(f"  {done} of {len(calls)} calls sent to {runs} run(s) of the program, {refused} refused with an error; "
           f"slowest answer {slowest[0] * 1000:.0f} ms, to {slowest[1]}")
