@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
+QImage TPicture::decode(std::span<const std::uint8_t> record)
 {
     const PictureRecord picture = readPictureRecord(record);
     if (picture.className != TGIFImage::Class)
         throw std::runtime_error("the picture class '" + std::string(picture.className) + "' is not known");
-    image_ = TGIFImage::fromStream(picture.data).image();
+    return TGIFImage::fromStream(picture.data).image();
 }
 
 namespace {
@@ -69,7 +69,12 @@ QSvgRenderer* TImage::Drawing() const
 
 void TImage::LoadPicture(std::span<const std::uint8_t> record)
 {
-    picture_.LoadFromRecord(record);
+    setPicture(TPicture::decode(record));
+}
+
+void TImage::setPicture(QImage image)
+{
+    picture_.setImage(std::move(image));
     cache_ = QPixmap();
     update();
 }
