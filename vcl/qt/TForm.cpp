@@ -14,10 +14,7 @@
 #include <QScrollBar>
 #include <QWindow>
 
-#include <future>
-#include <span>
 #include <stdexcept>
-#include <vector>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -298,13 +295,6 @@ void setColors(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorR
     widget.setPalette(palette);
 }
 
-// A picture being decoded on a thread of its own while the other parts are made.
-struct PendingPicture {
-    TImage* part;
-    const ControlSpec* control;
-    std::future<QImage> image;
-};
-
 // The parts of each class, made and set as their description says.
 // Each part gets its place and font first, so that what it works out from them
 // (a label's size, a box's height) is worked out once.
@@ -312,7 +302,6 @@ struct PartMaker {
     TForm& form;
     const FormSpec& formSpec;
     const ControlSpec& spec;
-    std::vector<PendingPicture>& pictures;
 
     template <class T>
     T* make() const
@@ -369,9 +358,7 @@ struct PartMaker {
         auto* part = make<TImage>();
         part->setStretch(image.stretch);
         if (!image.pictureData.empty())
-            pictures.push_back({part, &spec, std::async(std::launch::async, [data = std::span(image.pictureData)] {
-                                    return TPicture::decode(data);
-                                })});
+            part->LoadPicture(image.pictureData);
         if (!image.drawingData.empty()) {
             try {
                 part->LoadDrawing(image.drawingData);
@@ -401,28 +388,14 @@ void TForm::Build(const FormSpec& spec)
     setFont(toQFont(spec.font));
     setColors(*this, {{QPalette::WindowText, spec.font.color}});
 
-    // The pictures are decoded while the other parts are made; a picture that
-    // cannot be decoded is reported before any fault of a later part.
-    std::vector<PendingPicture> pictures;
-    const auto showPictures = [&] {
-        for (PendingPicture& picture : pictures)
-            try {
-                picture.part->setPicture(picture.image.get());
-            } catch (const std::exception& e) {
-                throw picture.control->propertyError(spec.source, "Picture.Data", e);
-            }
-        pictures.clear();
-    };
     std::vector<QWidget*> parts;
     for (const ControlSpec& control : spec.controls) {
         QWidget* part = nullptr;
         try {
-            part = std::visit(PartMaker{*this, spec, control, pictures}, control.kind);
+            part = std::visit(PartMaker{*this, spec, control}, control.kind);
         } catch (const FormError&) { // already says which property
-            showPictures();
             throw;
         } catch (const std::exception& e) { // only a picture can fail here
-            showPictures();
             throw control.propertyError(spec.source, "Picture.Data", e);
         }
         if (!control.visible)
@@ -436,8 +409,6 @@ void TForm::Build(const FormSpec& spec)
         AddPart(control.name, dynamic_cast<TControl*>(part));
         parts.push_back(part);
     }
-
-    showPictures();
 
     // Graphic parts paint in their order of creation; boxes and buttons lie above them all.
     for (std::size_t i = 0; i < parts.size(); ++i)

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-QImage TPicture::decode(std::span<const std::uint8_t> record)
+void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
 {
     const PictureRecord picture = readPictureRecord(record);
     if (picture.className != TGIFImage::Class)
         throw std::runtime_error("the picture class '" + std::string(picture.className) + "' is not known");
-    return TGIFImage::fromStream(picture.data).image();
+    image_ = TGIFImage::fromStream(picture.data).image();
 }
 
 namespace {
@@ -69,12 +69,7 @@ QSvgRenderer* TImage::Drawing() const
 
 void TImage::LoadPicture(std::span<const std::uint8_t> record)
 {
-    setPicture(TPicture::decode(record));
-}
-
-void TImage::setPicture(QImage image)
-{
-    picture_.setImage(std::move(image));
+    picture_.LoadFromRecord(record);
     cache_ = QPixmap();
     update();
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <utility>
 
 class QSvgRenderer;
 
@@ -19,10 +18,7 @@ class QSvgRenderer;
 class TPicture {
 public:
     // Throws std::runtime_error when the record is malformed or of a class we lack.
-    void LoadFromRecord(std::span<const std::uint8_t> record) { image_ = decode(record); }
-    // The image a record holds, decoded; the same errors. Safe on any thread.
-    static QImage decode(std::span<const std::uint8_t> record);
-    void setImage(QImage image) { image_ = std::move(image); }
+    void LoadFromRecord(std::span<const std::uint8_t> record);
 
     const QImage& image() const { return image_; }
     bool empty() const { return image_.isNull(); }
@@ -49,8 +45,6 @@ public:
 
     const TPicture& Picture() const { return picture_; }
     void LoadPicture(std::span<const std::uint8_t> record);
-    // Shows a picture decoded already (see TPicture::decode).
-    void setPicture(QImage image);
     // The picture as an SVG drawing, from its stored record (class TSVGImage).
     // Throws std::runtime_error when the record is malformed or holds no SVG
     // document. The drawing is parsed only when first needed: at scale 1 never.
