@@ -49,6 +49,8 @@ FEATURES = {
     "script-before-page": "a script run before the page's own is Chromium's DevTools protocol",
     "accessibility-tree": "the browser's accessibility tree is read through Chromium's DevTools protocol",
     "small-screen": "a screen smaller than the machine's is Chromium's DevTools protocol",
+    "screen-size": "a screen of a given size is Chromium's DevTools protocol, Firefox's headless screen or "
+                   "WebKit's own X server",
     "key-repeat": "a key's repeat is sent through Chromium's DevTools protocol or WebDriver's key actions, "
                   "which WebKitGTK's driver sends as new presses",
     "mobile": "a phone's browser (a mobile viewport that widens around the content) is emulated through "
@@ -90,10 +92,12 @@ class Engine:
     quirks = {}
     driver = None
     # How the browser is set up as it starts (configure()): zoom (per cent),
-    # minimum_font_size (CSS pixels), webassembly (False: switched off); each
-    # only where the engine has the feature of that name.
+    # minimum_font_size (CSS pixels), webassembly (False: switched off), screen
+    # (width, height: the screen's size); each only where the engine has the
+    # feature of that name.
     settings = {}
-    SETTINGS = {"zoom": "zoom", "minimum_font_size": "minimum-font-size", "webassembly": "no-webassembly"}
+    SETTINGS = {"zoom": "zoom", "minimum_font_size": "minimum-font-size", "webassembly": "no-webassembly",
+                "screen": "screen-size"}
 
     def configure(self, **settings):
         for key in settings:
@@ -132,7 +136,7 @@ class Engine:
         height) only with small-screen."""
         if ratio != 1:
             raise NotImplementedError(FEATURES["pixel-ratio"])
-        if screen:
+        if screen and tuple(screen) != self.settings.get("screen"):
             raise NotImplementedError(FEATURES["small-screen"])
         d = self.driver
         for _ in range(4):
@@ -284,7 +288,7 @@ class Firefox(Engine):
 
     name = "firefox"
     features = frozenset({"touch", "pixel-ratio", "key-repeat", "print-media", "zoom", "minimum-font-size",
-                          "no-webassembly"})
+                          "no-webassembly", "screen-size"})
     quirks = {
         "zoom-shrinks-screen": "Firefox measures the screen in zoomed CSS pixels, so the page cannot tell a zoom "
                                "from a small screen: beyond the zoom at which the window fills the screen's height "
@@ -326,6 +330,9 @@ class Firefox(Engine):
                             .replace("'", '"'))
         binary = shutil.which("firefox-esr") or shutil.which("firefox")
         env = dict(os.environ, MOZ_HEADLESS="1", MOZ_CRASHREPORTER_DISABLE="1")
+        if "screen" in self.settings:  # the headless screen's size
+            env.update(MOZ_HEADLESS_WIDTH=str(self.settings["screen"][0]),
+                       MOZ_HEADLESS_HEIGHT=str(self.settings["screen"][1]))
         env.pop("DISPLAY", None)
         self.process = subprocess.Popen(
             # System access: the device pixel ratio is set in the browser's own context.
@@ -346,7 +353,7 @@ class Firefox(Engine):
     def set_viewport(self, width, height, ratio=1, screen=None):
         # The device pixel ratio is a preference, set in the browser's own
         # (chrome) context; the page is loaded after.
-        if screen:
+        if screen and tuple(screen) != self.settings.get("screen"):
             raise NotImplementedError(FEATURES["small-screen"])
         connection = self.driver.command_executor
         connection.send("Marionette:SetContext", {"value": "chrome"})
@@ -409,7 +416,7 @@ class WebKit(Engine):
     """WebKitGTK's MiniBrowser, started by WebKitWebDriver in a private X server."""
 
     name = "webkit"
-    features = frozenset()
+    features = frozenset({"screen-size"})
     quirks = {
         "insert-line-breaks": "WebKit's execCommand('insertText') turns a line break into a space before the page "
                               "hears of it (beforeinput already carries the space)",
@@ -435,7 +442,8 @@ class WebKit(Engine):
     def start(self):
         from selenium.webdriver.webkitgtk.options import Options
         read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24",
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                      "%dx%dx24" % self.settings.get("screen", (1600, 1200)),
                                       "-nolisten", "tcp", "-noreset"], pass_fds=[write],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)

@@ -242,6 +242,75 @@ class Served(Reach, unittest.TestCase):
         self.assertEqual(self.js("return getComputedStyle(document.documentElement).overflow"), "visible")
 
 
+class ScaledText(Reach, unittest.TestCase):
+    """A window scaled down to a small screen shows the described window, scaled:
+    the letters of the word list where the window at its size places them,
+    shrunk (WebKit once drew each glyph of scaled text at its own rounded pixel,
+    and letters drifted apart: "PICC HIO", "PORCO SPINO")."""
+
+    SCREEN = (500, 286)  # the window scaled to 0.63
+
+    @needs("screen-size")
+    def test_scaled_words_are_the_words_shrunk(self):
+        self.own_browser(screen=self.SCREEN)
+        self.engine.set_viewport(*self.SCREEN, screen=self.SCREEN)
+        self.open()
+        scale = self.scale()
+        self.assertAlmostEqual(scale, self.SCREEN[1] / FORM[1], places=2)
+        label = self.part("Label7")
+        scaled = self.engine.screenshot(*self.SCREEN)
+        origin = self.js("var r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]",
+                         label)
+        # The same label at its described size: the window unscaled, moved so
+        # that the label lies at the viewport's top left.
+        self.js("var f = document.querySelector('.vcl-form:not([hidden])'), l = arguments[0];"
+                "f.classList.remove('vcl-scaled');"
+                "f.style.transform = 'translate(' + -l.offsetLeft + 'px, ' + -l.offsetTop + 'px)';", label)
+        whole = self.js("var r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]",
+                        label)
+        full = self.engine.screenshot(*self.SCREEN)
+        # Each pixel of the scaled label against the area it covers of the full
+        # one: how dark each column of each line is, in both.
+        left, top, right, bottom = (int(v) for v in origin)
+        middle = (top + bottom) // 2
+        lines = {"first": range(top + 1, middle), "second": range(middle, bottom - 1)}
+        likeness = {}
+        for line, rows in lines.items():
+            drawn, shrunk = [], []
+            for x in range(left + 1, right - 1):
+                drawn.append(sum(255 - sum(scaled.pixel(x, y)[:3]) / 3 for y in rows))
+                shrunk.append(sum(255 - self.covered(full, whole, origin, scale, x, y) for y in rows))
+            likeness[line] = correlation(drawn, shrunk)
+        print(f"{self.engine.name}: the scaled word list's columns against the whole one's shrunk: {likeness}",
+              file=sys.stderr)
+        # Drawn glyph by glyph at rounded places, WebKit's correlated 0.50;
+        # drawn as the window shrunk, 0.84 and more (Chromium, Firefox 0.96).
+        self.assertGreater(min(likeness.values()), 0.75, "letters placed as the whole window places them")
+
+    @staticmethod
+    def covered(full, whole, origin, scale, x, y):
+        """The mean grey of the full-size screenshot over the area that the
+        scaled pixel (x, y) covers."""
+        x0, y0 = whole[0] + (x - origin[0]) / scale, whole[1] + (y - origin[1]) / scale
+        x1, y1 = x0 + 1 / scale, y0 + 1 / scale
+        area = value = 0.0
+        for yy in range(int(y0), int(y1) + 1):
+            for xx in range(int(x0), int(x1) + 1):
+                weight = max(0.0, min(x1, xx + 1) - max(x0, xx)) * max(0.0, min(y1, yy + 1) - max(y0, yy))
+                if weight and 0 <= xx < full.width and 0 <= yy < full.height:
+                    value += weight * sum(full.pixel(xx, yy)[:3]) / 3
+                    area += weight
+        return value / area if area else 255
+
+
+def correlation(a, b):
+    """Pearson's correlation of two equally long lists."""
+    mean_a, mean_b = sum(a) / len(a), sum(b) / len(b)
+    cov = sum((p - mean_a) * (q - mean_b) for p, q in zip(a, b))
+    spread = (sum((p - mean_a) ** 2 for p in a) * sum((q - mean_b) ** 2 for q in b)) ** 0.5
+    return cov / spread if spread else 0.0
+
+
 class ScreenReaders(Reach, unittest.TestCase):
     """What a screen reader reads of the window: each picture's scene (never the
     answers), where each box lies, the score out of 14, and the title first."""
