@@ -4,6 +4,7 @@
 #include "AnswerKey.h"
 #include "PictureRecord.h"
 #include "TGIFImage.h"
+#include "TImage.h"
 
 #include "described_window.h"
 
@@ -83,8 +84,9 @@ std::vector<Pane> describedPanes()
         if (!image || image->pictureData.empty())
             continue;
         const PictureRecord record = readPictureRecord(image->pictureData);
-        const TGIFImage picture = TGIFImage::fromRecord(image->pictureData);
-        Pane pane{"", windowRect(part), picture.Width(), picture.Height()};
+        TPicture picture;
+        picture.LoadFromRecord(image->pictureData);
+        Pane pane{"", windowRect(part), picture.image().width(), picture.image().height()};
         for (const char* page : {"left", "right"}) {
             const Bytes gif = readFile(PicturesDir / (std::string(page) + ".gif"));
             if (std::equal(gif.begin(), gif.end(), record.data.begin(), record.data.end()))
@@ -637,28 +639,41 @@ QRgb rampColour(int index)
     return qRgb(index, index, 255 - index);
 }
 
-TEST(TGIFImage, RecordRoundTripsThroughToRecord)
+// The GIF a record carries, as the program stores it: "TGIFImage" and the stream's length ahead of it.
+Bytes recordOf(const Bytes& gif)
+{
+    return makePictureRecord(TGIFImage::Class, gif);
+}
+
+// The image a picture pane shows of a record, as the program loads it.
+QImage loadRecord(const Bytes& record)
+{
+    TPicture picture;
+    picture.LoadFromRecord(record);
+    return picture.image();
+}
+
+TEST(TGIFImage, RecordCarriesTheStreamUnderItsClassName)
 {
     const Bytes gif = readFile(PicturesDir / "right.gif");
-    const Bytes record = TGIFImage::toRecord(gif);
+    const Bytes record = recordOf(gif);
     ASSERT_EQ(record.size(), gif.size() + 14);
     EXPECT_EQ(record[0], 9);
     EXPECT_EQ(std::string(record.begin() + 1, record.begin() + 10), "TGIFImage");
     EXPECT_EQ(record[10] | record[11] << 8 | record[12] << 16 | std::uint32_t(record[13]) << 24, gif.size());
-    const TGIFImage fromRecord = TGIFImage::fromRecord(record);
-    EXPECT_TRUE(fromRecord.image() == TGIFImage::fromStream(gif).image());
+    EXPECT_TRUE(loadRecord(record) == TGIFImage::fromStream(gif).image());
 }
 
 TEST(TGIFImage, DecodesThePagesKnownColours)
 {
-    const TGIFImage left = TGIFImage::fromRecord(TGIFImage::toRecord(readFile(PicturesDir / "left.gif")));
-    EXPECT_EQ(left.image().pixel(100, 130), qRgb(255, 255, 255)); // the white patch
+    const QImage left = loadRecord(recordOf(readFile(PicturesDir / "left.gif")));
+    EXPECT_EQ(left.pixel(100, 130), qRgb(255, 255, 255)); // the white patch
     for (const Tag& tag : readTags()) {
         if (tag.page != "left")
             continue;
         // Corner of the tag's dark edge and a card pixel beside it.
-        EXPECT_LT(qGray(left.image().pixel(tag.rect.left, tag.rect.top)), 80) << tag.name;
-        EXPECT_EQ(left.image().pixel(tag.rect.left + 1, tag.rect.top + 1), qRgb(255, 255, 255)) << tag.name;
+        EXPECT_LT(qGray(left.pixel(tag.rect.left, tag.rect.top)), 80) << tag.name;
+        EXPECT_EQ(left.pixel(tag.rect.left + 1, tag.rect.top + 1), qRgb(255, 255, 255)) << tag.name;
     }
 }
 
@@ -705,7 +720,7 @@ TEST_P(TGIFImageMalformed, ThrowsNamingTheProblem)
 {
     const Bytes input = GetParam().make();
     try {
-        (void)TGIFImage::fromRecord(input);
+        (void)loadRecord(input);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
@@ -714,7 +729,7 @@ TEST_P(TGIFImageMalformed, ThrowsNamingTheProblem)
 
 Bytes pageRecord()
 {
-    return TGIFImage::toRecord(readFile(PicturesDir / "left.gif"));
+    return recordOf(readFile(PicturesDir / "left.gif"));
 }
 
 Bytes withLength(Bytes record, std::uint32_t length)
@@ -722,11 +737,6 @@ Bytes withLength(Bytes record, std::uint32_t length)
     for (int i = 0; i < 4; ++i)
         record[10 + std::size_t(i)] = std::uint8_t(length >> (8 * i));
     return record;
-}
-
-Bytes recordOf(const Bytes& gif)
-{
-    return TGIFImage::toRecord(gif);
 }
 
 const Malformed MalformedRecords[] = {
@@ -744,7 +754,7 @@ const Malformed MalformedRecords[] = {
          r[1] = 'J';
          return r;
      },
-     "class name is \"JGIFImage\""},
+     "picture class 'JGIFImage' is not known"},
     {"CutInHeader",
      [] {
          auto r = pageRecord();

@@ -11,7 +11,7 @@
 //   end
 //
 // parseFormText() turns such a text into a tree of objects and property values;
-// it knows no classes or properties: FormReader gives them meaning.
+// it knows no classes or properties: readFormSpec() (FormModel.h) gives them meaning.
 
 #include "System.h"
 

@@ -295,8 +295,13 @@ struct PartMaker {
                                                         "beside its description"));
         auto* part = make<TImage>();
         part->setStretch(image.stretch);
-        if (!image.pictureData.empty())
-            part->LoadPicture(image.pictureData);
+        if (!image.pictureData.empty()) {
+            try {
+                part->LoadPicture(image.pictureData);
+            } catch (const std::runtime_error& e) {
+                throw spec.propertyError(formSpec.source, "Picture.Data", e);
+            }
+        }
         if (!image.drawingData.empty()) {
             try {
                 part->LoadDrawing(image.drawingData);
@@ -328,14 +333,7 @@ void TForm::Build(const FormSpec& spec)
 
     std::vector<QWidget*> parts;
     for (const ControlSpec& control : spec.controls) {
-        QWidget* part = nullptr;
-        try {
-            part = std::visit(PartMaker{*this, spec, control}, control.kind);
-        } catch (const FormError&) { // already says which property
-            throw;
-        } catch (const std::exception& e) { // only a picture can fail here
-            throw control.propertyError(spec.source, "Picture.Data", e);
-        }
+        QWidget* part = std::visit(PartMaker{*this, spec, control}, control.kind);
         if (!control.visible)
             part->hide();
         if (!control.accessibleName.empty())

@@ -95,11 +95,6 @@ int TApplication::Run()
     return 0;
 }
 
-void TApplication::Terminate()
-{
-    endProgram();
-}
-
 void TApplication::FormClosed(TForm* form)
 {
     const Page& p = page();
