@@ -20,11 +20,16 @@ import os
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 import png
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from testkit.wait import wait_for  # noqa: E402,F401  (the page's tests take it from here)
+from testkit.xsession import XSession  # noqa: E402
 
 try:
     from selenium import webdriver
@@ -55,17 +60,6 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise RuntimeError(f"{what} did not happen within {seconds} s")
-        time.sleep(0.05)
 
 
 class Engine:
@@ -326,16 +320,8 @@ class WebKit(Engine):
 
     def start(self):
         from selenium.webdriver.webkitgtk.options import Options
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24",
-                                      "-nolisten", "tcp", "-noreset"], pass_fds=[write],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as answer:
-            display = answer.readline().strip()
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + display, GDK_BACKEND="x11", GDK_SCALE="1", LANGUAGE="it")
+        self.xvfb = XSession((1600, 1200))
+        env = dict(os.environ, DISPLAY=self.xvfb.display, GDK_BACKEND="x11", GDK_SCALE="1", LANGUAGE="it")
         env.pop("WAYLAND_DISPLAY", None)
         port = free_port()
         self.server = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"], env=env,
@@ -357,7 +343,9 @@ class WebKit(Engine):
 
     def stop(self):
         super().stop()
-        for process in (self.server, self.xvfb):
+        if self.xvfb:
+            self.xvfb.close()
+        for process in (self.server,):
             if process:
                 process.terminate()
                 try:

@@ -14,9 +14,7 @@ skipped elsewhere, saying why. Exits 77 (skipped) when the page has not been
 built or the engine, its driver or Selenium is not installed.
 """
 
-import csv
 import functools
-import json
 import http.server
 import os
 import re
@@ -49,16 +47,12 @@ import engines  # noqa: E402
 sys.path.insert(0, os.path.join(SOURCE, "tests", "scenarios"))
 import games  # noqa: E402
 import png  # noqa: E402,F401  (tests beside this one take it from here)
+sys.path.insert(0, os.path.join(SOURCE, "tests"))
+from testkit.layout import read_layout  # noqa: E402
+from testkit.tags import DARK_LUMA, read_tags, window_rect  # noqa: E402
 
-
-def read_layout():
-    """The window's layout table, which the desktop build writes from the window's
-    description (buildtools/layout_table.cpp)."""
-    with open(LAYOUT_TABLE, encoding="utf-8") as table:
-        return json.load(table)
-
-
-LAYOUT = read_layout() if os.path.isfile(LAYOUT_TABLE) else None
+# The window's layout table, which the desktop build writes from the window's description.
+LAYOUT = read_layout(os.path.abspath(LAYOUT_TABLE)).table if os.path.isfile(LAYOUT_TABLE) else None
 if LAYOUT:
     PARTS = {part["name"]: part for part in LAYOUT["controls"]}
     TITLE = LAYOUT["form"]["caption"]
@@ -72,10 +66,7 @@ if LAYOUT:
               for name, p in PARTS.items() if p["class"] == "TLabel"}
     TAB_ORDER = [PARTS[name]["accessibleName"] or PARTS[name]["caption"] for name in LAYOUT["tabOrder"]]
     # Each page: its size in picture pixels and the pane it is stretched into.
-    PANES = {PARTS[name]["picture"]["file"].split(".")[0]: (
-        (PARTS[name]["picture"]["width"], PARTS[name]["picture"]["height"]), PLACES[name])
-        for name in PARTS if PARTS[name]["class"] == "TImage"}
-DARK_LUMA = 128
+    PANES = read_layout(os.path.abspath(LAYOUT_TABLE)).panes()
 # axe-core, as scripts/install-web-tools installs it.
 AXE = os.path.join(HERE, "tools", "node_modules", "axe-core", "axe.min.js")
 # What the audit finds and the page keeps on purpose: the answer boxes' text in
@@ -84,19 +75,6 @@ AXE = os.path.join(HERE, "tools", "node_modules", "axe-core", "axe.min.js")
 KNOWN_AUDIT_FINDING = re.compile(r'color-contrast \(serious\): input\[data-vcl-name="Edit\d+"\]')
 # A viewport narrower than the window, as small as every engine's window can be.
 SMALL_VIEWPORT = (500, 600)
-
-
-def read_tags():
-    with open(os.path.join(SOURCE, "pictures", "tags.csv"), newline="") as table:
-        return [(row["tag"], row["page"], tuple(int(row[k]) for k in ("left", "top", "right", "bottom")))
-                for row in csv.DictReader(table)]
-
-
-def window_rect(page, rect):
-    (width, height), (x, y, pane_width, pane_height) = PANES[page]
-    left, top, right, bottom = rect
-    return (x + left * pane_width / width, y + top * pane_height / height, x + right * pane_width / width,
-            y + bottom * pane_height / height)
 
 
 class Browser:
@@ -473,12 +451,12 @@ class PageTests:
 
     def test_author_toggle(self):
         self.button("Autore").click()
-        self.assertEqual((self.caption("Label4"), self.part("Button4").text), ("Velastrino", "Nascondi"))
+        self.assertEqual((self.caption("Label4"), self.part("Button4").text), (games.AUTHOR, games.HIDE_AUTHOR))
         self.assertGreater(self.rect(self.part("Label4"))[2], 3, "the label grows to its text")
         # Across a check and a restart, the author stays shown.
         self.button("Verifica").click()
         self.button("Ricomincia").click()
-        self.assertEqual(self.caption("Label4"), "Velastrino")
+        self.assertEqual(self.caption("Label4"), games.AUTHOR)
         # A clicked button has the focus, as on the desktop, and the keyboard goes on
         # from it. (Tab first: in WebKit, a Shift+Tab right after a click moves nothing.)
         self.assertEqual(self.active(), "Ricomincia")
@@ -486,11 +464,11 @@ class PageTests:
         self.assertEqual(self.active(), "Esci")
         for _ in range(3):
             self.keys(Keys.SHIFT, Keys.TAB)
-        self.assertEqual(self.active(), "Nascondi")
+        self.assertEqual(self.active(), games.HIDE_AUTHOR)
         self.keys(Keys.ENTER)
         self.assertEqual((self.caption("Label4"), self.part("Button4").text), ("", "Autore"))
         self.keys(Keys.SPACE)
-        self.assertEqual(self.part("Button4").text, "Nascondi")
+        self.assertEqual(self.part("Button4").text, games.HIDE_AUTHOR)
 
     def test_exit_ends_and_offers_to_play_again(self):
         self.box(1).click()
@@ -661,7 +639,7 @@ class PageTests:
                               "b.style.visibility = 'hidden'; })")
         bare = self.screenshot(scale)
         for name, page, rect in read_tags():
-            where = window_rect(page, rect)
+            where = window_rect(PANES, page, rect)
             with self.subTest(tag=name, scale=scale):
                 self.assertGreater(self.dark_pixels(bare, where, scale), 20, "the tag is drawn where described")
                 if name.startswith("Edit"):
@@ -712,7 +690,7 @@ class PageTests:
         tap = self.engine.tap
 
         tap(self.button("Autore"))
-        self.wait_until(lambda: self.part("Button4").text == "Nascondi", "the author shown by a tap")
+        self.wait_until(lambda: self.part("Button4").text == games.HIDE_AUTHOR, "the author shown by a tap")
         tap(self.box(5))
         self.wait_until(lambda: self.active() == "Casella 5", "a box focused by a tap")
         self.insert("strega")

@@ -286,8 +286,10 @@ struct PartMaker {
     QWidget* operator()(const ImageSpec& image) const
     {
         if (image.pictureByName) // the desktop program carries its pictures in its description
-            throw std::runtime_error("the picture '" + image.pictureByName->name +
-                                     "' is named, not carried: this program has no pictures beside its description");
+            throw spec.propertyError(formSpec.source, "Picture.Data",
+                                     std::runtime_error("the picture '" + image.pictureByName->name +
+                                                        "' is named, not carried: this program has no pictures "
+                                                        "beside its description"));
         if (image.drawingByName)
             throw spec.propertyError(formSpec.source, "Drawing.Data",
                                      std::runtime_error("the drawing '" + image.drawingByName->name +

@@ -48,7 +48,7 @@ private:
     std::vector<State> undo_;
     std::vector<State> redo_;
     bool typingGoesOn_ = false; // the last step was typing that ended at heldCursor_
-    bool typingAtHeld_ = false;         // the edit under way is typed at heldCursor_
+    bool typingAtHeld_ = false; // the edit under way is typed at heldCursor_
     bool composing_ = false;
     int listener_ = 0;
 };
