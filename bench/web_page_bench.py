@@ -20,13 +20,14 @@ import statistics
 import sys
 import tempfile
 import threading
-import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+from testkit.wait import wait_for  # noqa: E402
 SIZE_TARGET = 350 * 1000
 PAINT_TARGET = 1.5
 
@@ -49,16 +50,12 @@ def mark_times(driver, url, marks):
     """Milliseconds from navigation to each of the page's marks, in a fresh tab."""
     driver.switch_to.new_window("tab")
     driver.get(url)
-    deadline = time.monotonic() + 30
-    while True:
+    def marked():
         at = driver.execute_script("return arguments[0].map(function (name) {"
                                    "  var m = performance.getEntriesByName(name); return m.length ? m[0].startTime : null; })",
                                    list(marks))
-        if None not in at:
-            break
-        if time.monotonic() > deadline:
-            sys.exit(f"{url} did not set its marks {marks} within 30 s")
-        time.sleep(0.01)
+        return at if None not in at else None
+    at = wait_for(marked, 30, f"{url} to set its marks {marks}")
     driver.close()
     driver.switch_to.window(driver.window_handles[0])
     return at

@@ -343,16 +343,15 @@ class WebKit(Engine):
 
     def stop(self):
         super().stop()
+        if self.server:
+            self.server.terminate()
+            try:
+                self.server.wait(10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
         if self.xvfb:
             self.xvfb.close()
-        for process in (self.server,):
-            if process:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
         self.server = self.xvfb = None
 
 
