@@ -473,51 +473,6 @@ class PageTests:
                  and n.get("name", {}).get("value") in ("0", read("%s", "0")) and not n.get("ignored")]
         self.assertEqual(len(texts), 1)
 
-    # -- the window drawn before the program starts -------------------------------------
-    def load_held(self):
-        """Loads the page with its program held back, as on a slow machine: the
-        window drawn when the page was made is all there is."""
-        held = self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "WebAssembly.instantiateStreaming = function () { return new Promise(function () {}); };"})
-        try:
-            self.d.get(self.url)
-            self.wait_until(lambda: self.d.execute_script(
-                "return document.documentElement.hasAttribute('data-vcl-painted')"), "the first paint")
-        finally:
-            self.d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": held["identifier"]})
-        self.assertFalse(self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"))
-
-    def test_window_drawn_beforehand_is_the_programs_and_inert(self):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
-        self.load_held()
-        drawn = self.d.find_element(By.CSS_SELECTOR, ".vcl-form")
-        self.assertEqual(drawn.get_attribute("id"), "vcl-prerendered")
-        self.assertTrue(self.d.execute_script("return arguments[0].inert", drawn))
-        before = self.screenshot(1)
-        # Nothing in it takes focus or text: a click on a box lands on the page.
-        ActionChains(self.d).move_to_element(self.box(1)).click().send_keys("gufo").perform()
-        self.assertEqual((self.d.execute_script("return document.activeElement === document.body"), self.texts()),
-                         (True, [""] * 14))
-
-        self.load()
-        self.assertEqual(len(self.d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])")), 1)
-        self.assertEqual(self.d.find_elements(By.ID, "vcl-prerendered"), [])
-        self.d.execute_script("document.activeElement.blur()")  # no caret in the picture
-        after = self.screenshot(1)
-        differing = [(x, y) for y in range(after.height) for x in range(after.width)
-                     if before.pixel(x, y) != after.pixel(x, y)]
-        self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from the program's window")
-
-    def test_window_drawn_beforehand_fits_a_small_viewport(self):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False,
-                                "screenWidth": 400, "screenHeight": 500})
-        self.load_held()
-        scale = 400 / 633
-        self.assertEqual([round(v, 1) for v in self.rect(self.box(14))],
-                         [round(v * scale, 1) for v in PLACES["Edit14"]])
-
     # -- screens ----------------------------------------------------------------------
     def screenshot(self, scale):
         shot = self.d.execute_cdp_cmd("Page.captureScreenshot", {

@@ -2,6 +2,8 @@
 // face made from bytes is ready at once, so the very first frame draws its
 // text in it (a face in the style sheet loads only once laid-out text asks for
 // it, a frame or more later).
+// Its family's name, for the program's styles and measures.
+var vclFontFamily = @FAMILY@;
 (function (faces) {
   'use strict';
   if (!window.FontFace || !document.fonts) return;

@@ -1,13 +1,9 @@
-// Runs as the page is read, before the program starts. The page may carry the
-// window as the program first draws it (drawn when the page was built, inert):
-// then that is fitted and painted at once, so that a child sees the exercise
-// while the program is still loading, and the program starts after that first
-// frame and takes the window's place. The page's pictures are read here too,
-// so that the program finds them by name.
+// Runs as the page is read, before the program starts: what the page offers
+// the program (its pictures by name, fitting a window to the screen) and what
+// it says where the program cannot run. The window appears when the program
+// shows it.
 var vclPage = (function () {
   'use strict';
-  var prerendered = document.getElementById('vcl-prerendered');
-
   var pictures = {};
   Array.prototype.forEach.call(document.querySelectorAll('img[data-vcl-resource]'), function (img) {
     pictures[img.getAttribute('data-vcl-resource')] = { className: img.getAttribute('data-vcl-class'), src: img.src };
@@ -15,7 +11,7 @@ var vclPage = (function () {
 
   // What the program needs of the browser: where one of these is missing it
   // cannot start, and the page says so instead of showing a window.
-  var supported = typeof WebAssembly === 'object' && typeof WebAssembly.instantiateStreaming === 'function' &&
+  var supported = typeof WebAssembly === 'object' && typeof WebAssembly.compileStreaming === 'function' &&
                   typeof DecompressionStream === 'function' && typeof Response === 'function' &&
                   typeof Blob === 'function' && typeof Blob.prototype.stream === 'function';
 
@@ -89,10 +85,6 @@ var vclPage = (function () {
 
   // In a browser that cannot run the program: its message, and no window.
   function unsupported() {
-    if (prerendered) {
-      prerendered.remove();
-      prerendered = null;
-    }
     var message = document.getElementById('vcl-unsupported');
     if (message) message.hidden = false;
   }
@@ -117,46 +109,35 @@ var vclPage = (function () {
     });
   }
 
-  function markPainted() {
-    if (performance.getEntriesByName('vcl-painted').length) return;
-    performance.mark('vcl-painted');
-    document.documentElement.setAttribute('data-vcl-painted', '');
-  }
+  if (!supported) unsupported();
 
-  var firstPaint = Promise.resolve();
-  if (!supported) {
-    unsupported();
-  } else if (prerendered) {
-    var width = parseFloat(prerendered.style.width), height = parseFloat(prerendered.style.height);
-    // Asking the viewport's size lays the page out while it is still being
-    // read; a media query answers whether the window fits without that.
-    if (window.matchMedia('(min-width: ' + width + 'px) and (min-height: ' + height + 'px)').matches &&
-        enlargement(prerendered) === 1)
-      fitted = { form: prerendered, width: width, height: height };
-    else
-      fit(prerendered, width, height);
-    // The program starts once the frame is out, not within it.
-    firstPaint = drawn(prerendered).then(function () {
-      markPainted();
-      return new Promise(function (next) { setTimeout(next, 0); });
+  // The program's WebAssembly, gzipped in base64: unpacked by the browser and
+  // compiled as it is unpacked, from the moment the page has read it, while
+  // the rest of the page is read and the program's script starts.
+  function compile(base64) {
+    performance.mark('vcl-wasm-start');
+    // Decoded by the browser itself: at once where it can, else as a data URL.
+    var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
+                                       : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
+    return packed.then(function (blob) {
+      var unpacked = blob.stream().pipeThrough(new DecompressionStream('gzip'));
+      return WebAssembly.compileStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }));
+    }).then(function (module) {
+      performance.mark('vcl-wasm-compiled');
+      return module;
     });
   }
 
   return {
     supported: supported,
     unsupported: unsupported,
-    firstPaint: firstPaint,
     fit: fit,
+    compile: compile,
     picture: function (name) { return Object.prototype.hasOwnProperty.call(pictures, name) ? pictures[name] : null; },
-    // The program has made its window and shown it: it takes the place of the
-    // window drawn beforehand, in the same frame.
+    // The program has made its window and shown it: marks the first frame
+    // with every picture in it, when the window answers.
     shown: function (form) {
-      if (prerendered) {
-        prerendered.remove();
-        prerendered = null;
-      }
       drawn(form).then(function () {
-        markPainted();
         performance.mark('vcl-ready');
         document.documentElement.setAttribute('data-vcl-ready', '');
       });
