@@ -9,11 +9,9 @@ var vclPage = (function () {
     pictures[img.getAttribute('data-vcl-resource')] = { className: img.getAttribute('data-vcl-class'), src: img.src };
   });
 
-  // What the program needs of the browser: where one of these is missing it
-  // cannot start, and the page says so instead of showing a window.
-  var supported = typeof WebAssembly === 'object' && typeof WebAssembly.compileStreaming === 'function' &&
-                  typeof DecompressionStream === 'function' && typeof Response === 'function' &&
-                  typeof Blob === 'function' && typeof Blob.prototype.stream === 'function';
+  // Where the browser lacks what the program needs (program.js), the page
+  // says so instead of showing a window.
+  var supported = vclProgram !== null;
 
   // The smallest font size the reader has set in the browser (1 where none):
   // text is never drawn smaller than that, whatever the page asks.
@@ -111,28 +109,10 @@ var vclPage = (function () {
 
   if (!supported) unsupported();
 
-  // The program's WebAssembly, gzipped in base64: unpacked by the browser and
-  // compiled as it is unpacked, from the moment the page has read it, while
-  // the rest of the page is read and the program's script starts.
-  function compile(base64) {
-    performance.mark('vcl-wasm-start');
-    // Decoded by the browser itself: at once where it can, else as a data URL.
-    var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
-                                       : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
-    return packed.then(function (blob) {
-      var unpacked = blob.stream().pipeThrough(new DecompressionStream('gzip'));
-      return WebAssembly.compileStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }));
-    }).then(function (module) {
-      performance.mark('vcl-wasm-compiled');
-      return module;
-    });
-  }
-
   return {
     supported: supported,
     unsupported: unsupported,
     fit: fit,
-    compile: compile,
     picture: function (name) { return Object.prototype.hasOwnProperty.call(pictures, name) ? pictures[name] : null; },
     // The program has made its window and shown it: marks the first frame
     // with every picture in it, when the window answers.

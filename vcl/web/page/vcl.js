@@ -3,7 +3,7 @@
 // program ends. The page's shell (shell.js, vclPage) has run before it.
 
 // The program's WebAssembly is being compiled since the page read it
-// (vclProgram, shell.js): instantiated here once compiled.
+// (vclProgram, program.js): instantiated here once compiled.
 Module['instantiateWasm'] = function (imports, receive) {
   // Where the browser lacks what the program needs, the page has said so.
   if (!vclPage.supported) return {};
