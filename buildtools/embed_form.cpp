@@ -17,7 +17,7 @@
 //
 // Writes what the form's class declares and defines of its description, as a
 // form designer's generated code does: HEADER defines CLASS_DESCRIBED (CLASS
-// being the form's class, TForm1_DESCRIBED), which the class puts in its body:
+// being the form's class, TForm1_DESCRIBED;), which the class puts in its body:
 // a field for each part, of the part's class, and each handler the description
 // binds; SOURCE (including CLASS_HEADER, the class's own header) binds the
 // fields to the parts by name once the description has been read
@@ -176,7 +176,7 @@ int declareClass(const std::string& path, const std::string& header, const std::
     declared << "    TNotifyEvent MethodAddress(std::string_view name) override; \\\n"
              << "\\\n"
              << "private: \\\n"
-             << "    void BindParts();\n";
+             << "    void BindParts()\n";
     writeFile(header, declared.str());
 
     std::ostringstream defined;

@@ -30,7 +30,7 @@ public:
     // Button1Click), with MethodAddress: declared from the description by the
     // build (Unit1Described.h), so that the class cannot lack a part or a
     // handler its description names, nor declare one it does not.
-    TForm1_DESCRIBED
+    TForm1_DESCRIBED;
 
 private:
     // The boxes AnswerKey names, in its order: what a check reads and a restart empties.

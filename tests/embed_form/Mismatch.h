@@ -15,5 +15,5 @@ public:
 
     TMismatch();
 
-    TMismatch_DESCRIBED
+    TMismatch_DESCRIBED;
 };
