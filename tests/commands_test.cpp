@@ -109,52 +109,8 @@ TEST_F(Commands, CheckWithAllRightKeepsEveryWordAndShows14NextToSu14)
     EXPECT_LE(form->Label1->geometry().right(), form->Label2->x());
 }
 
-TEST_F(Commands, CheckingAgainAfterRefillingCountsAllFourteen)
-{
-    type({{1, "GUFO"}, {2, "BACCA"}});
-    form->Button1->click();
-    EXPECT_EQ(form->Label1->Caption(), "1");
-    form->Button1->click();
-    EXPECT_EQ(form->Label1->Caption(), "1") << "a second check without typing gives the same score";
-    type({{2, "BACCHE"}, {3, "PROCIONE"}});
-    form->Button1->click();
-    EXPECT_EQ(form->Label1->Caption(), "3");
-}
-
-TEST_F(Commands, RestartEmptiesEveryBoxAndShowsZero)
-{
-    typeAllRight();
-    form->Button1->click();
-    ASSERT_EQ(form->Label1->Caption(), "14");
-    form->Button2->click();
-    EXPECT_EQ(filledBoxes(), (std::map<int, String>{}));
-    EXPECT_EQ(form->Label1->Caption(), "0");
-    form->Button1->click();
-    EXPECT_EQ(form->Label1->Caption(), "0");
-}
-
-TEST_F(Commands, AuthorTogglesWithEachClick)
-{
-    const std::pair<String, String> states[] = {{"Autore", ""}, {"Nascondi", "Velastrino"}};
-    for (int clicks = 1; clicks <= 4; ++clicks) {
-        form->Button4->click();
-        const auto& [caption, author] = states[clicks % 2];
-        EXPECT_EQ(form->Button4->Caption(), caption) << clicks << " clicks";
-        EXPECT_EQ(form->Label4->Caption(), author) << clicks << " clicks";
-    }
-}
-
-TEST_F(Commands, AuthorDisplaySurvivesCheckAndRestartAndDoesNotAffectThem)
-{
-    form->Button4->click();
-    type({{1, "GUFO"}, {2, "NASCONDI"}});
-    form->Button1->click();
-    EXPECT_EQ(form->Label1->Caption(), "1");
-    form->Button2->click();
-    EXPECT_EQ(form->Label1->Caption(), "0");
-    EXPECT_EQ(form->Button4->Caption(), "Nascondi");
-    EXPECT_EQ(form->Label4->Caption(), "Velastrino");
-}
+// Whole games (refilling, checking again, restarting, the author display across
+// them) are the scenario table's: scenarios_test.cpp.
 
 TEST_F(Commands, ExitEndsTheEventLoopWhateverTheBoxesHold)
 {

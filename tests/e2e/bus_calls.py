@@ -24,7 +24,7 @@ import sys
 import time
 import unicodedata
 
-from harness import LABELS, Failure, Program, caption, open_window
+from harness import LABELS, Failure, Program, caption, open_window, read_aloud
 
 SCREEN_SIZE = (1280, 800)
 
@@ -265,7 +265,7 @@ def send(desktop, binary, findings, calls, max_runs):
                 if any(others):
                     failures.append(f"boxes 2 to 14 hold {others} after the calls, none made on them")
                 labels = {role: bus.name_of(path) for role, path in bus.labels.items()}
-                if labels != {"score": "0", "total": caption(LABELS["total"]), "author": ""}:
+                if labels != {"score": read_aloud(LABELS["score"], "0"), "total": caption(LABELS["total"]), "author": ""}:
                     failures.append(f"after the calls the labels read {labels}")
     print(f"  {done} of {len(calls)} calls sent to {runs} run(s) of the program, {refused} refused with an error; "
           f"slowest answer {slowest[0] * 1000:.0f} ms, to {slowest[1]}")

@@ -1,16 +1,17 @@
 #!/usr/bin/python3
-"""The web page in headless Chromium, served over HTTP from 127.0.0.1 and opened
-from disk (file://): its layout, whole games by keyboard and by clicks, what
+"""The web page in a browser engine (Chromium, Firefox or WebKit: engines.py),
+served over HTTP from 127.0.0.1 and opened from disk (file://): its layout, whole games by keyboard and by clicks, what
 the boxes admit by every input route, the tab order, the four commands, the
 names screen readers read, the score's announcements, fitting a small
 viewport, touch, and a screenshot check that each box hides its name tag.
 
-  page_test.py PAGE LAYOUT_TABLE
+  FRONDIVIA_BROWSER=chromium|firefox|webkit page_test.py PAGE LAYOUT_TABLE
 
 The places, texts, words and tab order expected come from the window's layout
-table, which the desktop build writes from the same description. Exits 77
-(skipped) when the page has not been built or Chromium, its driver or Selenium
-is not installed.
+table, which the desktop build writes from the same description. The few steps
+only Chromium can take (its DevTools protocol) are marked with needs() and
+skipped elsewhere, saying why. Exits 77 (skipped) when the page has not been
+built or the engine, its driver or Selenium is not installed.
 """
 
 import csv
@@ -18,7 +19,8 @@ import functools
 import json
 import http.server
 import os
-import shutil
+import re
+import signal
 import sys
 import threading
 import time
@@ -27,24 +29,22 @@ import unittest
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
-CHROMEDRIVER = "/usr/bin/chromedriver"
 PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
 LAYOUT_TABLE = sys.argv[2] if len(sys.argv) > 2 else ""
 
 try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
-    from selenium.webdriver.chrome.options import Options
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError:
     webdriver = None
 
 sys.path.insert(0, HERE)
-import png  # noqa: E402
-
+import engines  # noqa: E402
+sys.path.insert(0, os.path.join(SOURCE, "tests", "scenarios"))
+import games  # noqa: E402
+import png  # noqa: E402,F401  (tests beside this one take it from here)
 
 
 def read_layout():
@@ -72,6 +72,14 @@ if LAYOUT:
         (PARTS[name]["picture"]["width"], PARTS[name]["picture"]["height"]), PLACES[name])
         for name in PARTS if PARTS[name]["class"] == "TImage"}
 DARK_LUMA = 128
+# axe-core, as scripts/install-web-tools installs it.
+AXE = os.path.join(HERE, "tools", "node_modules", "axe-core", "axe.min.js")
+# What the audit finds and the page keeps on purpose: the answer boxes' text in
+# the described red on white (4.0:1, under the 4.5:1 asked of 11 px text), as
+# the desktop program shows it; the described colours are the window's to change.
+KNOWN_AUDIT_FINDING = re.compile(r'color-contrast \(serious\): input\[data-vcl-name="Edit\d+"\]')
+# A viewport narrower than the window, as small as every engine's window can be.
+SMALL_VIEWPORT = (500, 600)
 
 
 def read_tags():
@@ -88,25 +96,28 @@ def window_rect(page, rect):
 
 
 class Browser:
-    """One headless Chromium for all the tests."""
+    """One browser for all the tests: the engine FRONDIVIA_BROWSER names
+    (engines.py), and its Selenium WebDriver."""
 
+    engine = None
     driver = None
 
     @classmethod
     def start(cls):
-        options = Options()
-        for argument in ("--headless=new", "--no-sandbox", "--window-size=1000,800", "--force-device-scale-factor=1",
-                         "--disable-gpu", "--lang=it"):
-            options.add_argument(argument)
-        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        cls.driver.set_script_timeout(20)
+        cls.engine = cls.engine or engines.chosen()
+        cls.engine.start()
+        cls.driver = cls.engine.driver
 
     @classmethod
     def stop(cls):
-        if cls.driver:
-            cls.driver.quit()
+        if cls.engine:
+            cls.engine.stop()
+        cls.driver = None
+
+
+def needs(feature):
+    """Marks a test that only an engine with that feature can run (engines.FEATURES)."""
+    return engines.needs(feature, lambda: Browser.engine)
 
 
 class Server:
@@ -134,8 +145,8 @@ class PageTests:
 
     def setUp(self):
         self.d = Browser.driver
-        self.d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        self.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        self.engine = Browser.engine
+        self.engine.reset()
         self.load()
 
     def load(self):
@@ -150,16 +161,27 @@ class PageTests:
             time.sleep(0.02)
 
     def wait_started(self):
-        """Until the program has shown its window (in place of the one drawn beforehand)."""
+        """Until the program has shown its window."""
         deadline = time.monotonic() + 20
-        while not self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"):
-            failed = self.d.execute_script("var f = document.getElementById('vcl-failed'); "
-                                           "return f && !f.hidden ? f.textContent : null")
+        while not self.ready():
+            failed = self.ask("var f = document.getElementById('vcl-failed'); "
+                              "return f && !f.hidden ? f.textContent : null")
             if failed:
                 self.fail(f"the page did not start: {failed}")
             if time.monotonic() > deadline:
                 self.fail("the program did not show its window within 20 s")
             time.sleep(0.02)
+
+    def ask(self, script):
+        """A script's answer, or None while a page unloads or loads (WebKit's
+        driver refuses scripts then)."""
+        try:
+            return self.d.execute_script(script)
+        except WebDriverException:
+            return None
+
+    def ready(self):
+        return self.ask("return document.documentElement.hasAttribute('data-vcl-ready')")
 
     def stale(self, element):
         try:
@@ -167,6 +189,15 @@ class PageTests:
             return False
         except StaleElementReferenceException:
             return True
+        except WebDriverException:  # asked while the page unloads (WebKit): not known yet
+            return False
+
+    def assertPlaceScaled(self, rect, place, scale):
+        """Where a part lies in the scaled window, to a twentieth of a pixel
+        (Firefox lays out in sixtieths of a pixel, Chromium in sixty-fourths)."""
+        self.assertEqual(len(rect), 4)
+        for got, designed in zip(rect, place):
+            self.assertAlmostEqual(got, designed * scale, delta=0.05, msg=f"{rect} against {place} x {scale:.4f}")
 
     # -- finding parts --------------------------------------------------------------
     def part(self, name):
@@ -201,11 +232,13 @@ class PageTests:
             "var e = document.activeElement; return e.getAttribute('aria-label') || e.textContent")
 
     def keys(self, *keys):
-        self.d.switch_to.active_element.send_keys(*keys)
+        keys = [k for k in keys if k]  # WebKit refuses to send no keys
+        if keys:
+            self.d.switch_to.active_element.send_keys(*keys)
 
     def insert(self, text):
         """Text as an input method or an on-screen keyboard commits it."""
-        self.d.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.engine.insert_text(text)
 
     # -- layout -----------------------------------------------------------------------
     def test_title_and_layout(self):
@@ -217,13 +250,24 @@ class PageTests:
             with self.subTest(label=name):
                 r = self.rect(self.part(name))
                 self.assertEqual([round(r[0], 2), round(r[1], 2)], [left, top])
-                # Drawn wider in the stand-in font than in the layout, past a pixel of
-                # rounding and a few per cent: condensed to the layout's width.
-                self.assertLessEqual(r[2], max(width + 1, width * 1.04) + 0.01)
+                # Drawn wider than in the layout (by the engine's rounding of each
+                # glyph, or in a wider face), past a pixel of rounding: condensed to
+                # the layout's width, as at every scale (test_small_viewport_...).
+                self.assertLessEqual(r[2], width + 1.01)
                 self.assertEqual(self.caption(name), caption)
         # The title leaves the white patch it stands on, as the layout does.
         self.assertLessEqual(self.rect(self.part("Label3"))[2], 123.01)
         self.assertEqual(self.caption("Label7").count("\n"), 1, "the word list has two lines")
+        self.assertTextWithinFrames(1)
+
+    def assertTextWithinFrames(self, scale):
+        """The word list within its frame, and the score and 'su 14' within theirs."""
+        for label, bevel in (("Label7", "Bevel5"), ("Label1", "Bevel2"), ("Label2", "Bevel2")):
+            text, frame = self.rect(self.part(label)), self.rect(self.part(bevel))
+            with self.subTest(label=label, scale=scale):
+                self.assertLessEqual(text[0] + text[2], frame[0] + frame[2] + 0.01,
+                                     f"{label} ends at {text[0] + text[2]:.2f}, past its frame at "
+                                     f"{frame[0] + frame[2]:.2f}")
 
     def test_fonts_and_colours(self):
         style = "var s = getComputedStyle(arguments[0]); return [s.fontFamily, s.fontSize, s.fontWeight, s.color];"
@@ -284,23 +328,34 @@ class PageTests:
         self.assertEqual(self.texts(), [""] * 14)
         self.assertEqual(self.score(), "0")
 
-    def test_whole_game_by_clicks(self):
-        for number, word in enumerate(WORDS, 1):
-            if number != 2:
-                self.box(number).click()
-                self.keys(word)
-        self.button("Verifica").click()
-        self.assertEqual(self.score(), "13")
-        self.assertEqual(self.texts()[1], "")
-        self.box(2).click()
-        self.keys("BACCHE")
-        self.button("Verifica").click()
-        self.assertEqual(self.score(), "14")
-        self.assertEqual(self.texts(), WORDS)
-        self.button("Ricomincia").click()
-        self.assertEqual((self.texts(), self.score()), ([""] * 14, "0"))
-        self.button("Verifica").click()
-        self.assertEqual(self.score(), "0")
+    def test_game_scenarios(self):
+        """The games every home plays (tests/scenarios/games.json), by clicks and typing."""
+        for name, steps in games.read():
+            with self.subTest(game=name):
+                self.load()
+                for number, step in enumerate(steps, 1):
+                    if step.kind == "type":
+                        self.box(step.box).click()
+                        self.keys(step.text)
+                    else:
+                        self.button(step.caption).click()
+                    expected = {"closed": True} if step.closed else {
+                        "boxes": step.boxes, "score": step.score, "author": step.author,
+                        "author button": step.author_button}
+                    self.assertEqual(self.game_state(), expected, f"{name}, after step {number}: {step}")
+
+    def game_state(self):
+        """What the player sees of a game, as the scenario table states it."""
+        # Read at once: a WebDriver round trip for each box would make the games slow.
+        state = self.d.execute_script(
+            "if (!document.getElementById('vcl-ended').hidden) return null;"
+            "function caption(name) { var e = document.querySelector('[data-vcl-name=\"' + name + '\"]');"
+            "  var drawn = e.querySelector('[aria-hidden]'); return (drawn || e).textContent; }"
+            "var boxes = []; for (var i = 1; i <= 14; ++i)"
+            "  boxes.push(document.querySelector('input[aria-label=\"Casella ' + i + '\"]').value);"
+            "return {boxes: boxes, score: caption('Label1'), author: caption('Label4'),"
+            "        'author button': document.querySelector('[data-vcl-name=\"Button4\"]').textContent};")
+        return state or {"closed": True}
 
     def test_score_label_grows_right_of_its_place(self):
         one = self.rect(self.part("Label1"))
@@ -344,6 +399,8 @@ class PageTests:
         ]
         for number, (why, before, inserted, shown) in enumerate(cases, 1):
             with self.subTest(why):
+                if "\n" in inserted and "insert-line-breaks" in self.engine.quirks:
+                    self.skipTest(self.engine.quirks["insert-line-breaks"])
                 self.box(number).click()
                 self.keys(before)
                 self.insert(inserted)
@@ -369,6 +426,7 @@ class PageTests:
         self.keys(Keys.CONTROL, "v")
         self.assertEqual(self.box(9).get_attribute("value"), "MARMOTTAE ")
 
+    @needs("native-drop")
     def test_drop_is_admitted(self):
         r = self.d.execute_script(
             "var r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]",
@@ -378,6 +436,7 @@ class PageTests:
             self.d.execute_cdp_cmd("Input.dispatchDragEvent", {"type": kind, "x": r[0], "y": r[1], "data": data})
         self.assertEqual(self.box(4).get_attribute("value"), "GHIROGHIRO")
 
+    @needs("composition")
     def test_composition_finishes_before_admission(self):
         self.box(3).click()
         self.d.execute_cdp_cmd("Input.imeSetComposition", {"text": "pro", "selectionStart": 3, "selectionEnd": 3})
@@ -416,8 +475,13 @@ class PageTests:
         self.button("Verifica").click()
         self.button("Ricomincia").click()
         self.assertEqual(self.caption("Label4"), "Velastrino")
-        self.keys(Keys.SHIFT, Keys.TAB)
-        self.keys(Keys.SHIFT, Keys.TAB)
+        # A clicked button has the focus, as on the desktop, and the keyboard goes on
+        # from it. (Tab first: in WebKit, a Shift+Tab right after a click moves nothing.)
+        self.assertEqual(self.active(), "Ricomincia")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active(), "Esci")
+        for _ in range(3):
+            self.keys(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.active(), "Nascondi")
         self.keys(Keys.ENTER)
         self.assertEqual((self.caption("Label4"), self.part("Button4").text), ("", "Autore"))
@@ -434,6 +498,9 @@ class PageTests:
         self.assertTrue(ended.is_displayed())
         self.assertIn("Frondivia 1", ended.text)
         self.assertEqual(self.active(), "Gioca di nuovo")
+        # Drawn as the window's buttons are, never grey as if it could not be pressed.
+        self.assertEqual(self.d.execute_script("return getComputedStyle(document.activeElement).color"),
+                         "rgb(0, 0, 0)")
         before = self.d.find_element(By.TAG_NAME, "html")
         self.keys(Keys.ENTER)
         self.wait_until(lambda: self.stale(before), "starting again")
@@ -467,18 +534,49 @@ class PageTests:
         self.button("Ricomincia").click()
         read = (PARTS["Label1"].get("accessibleLiveFormat") or "%s").replace
         self.assertEqual(self.d.execute_script("return window.announced"), [read("%s", s) for s in "0010"])
+
+    @needs("accessibility-tree")
+    def test_score_is_read_once(self):
+        read = (PARTS["Label1"].get("accessibleLiveFormat") or "%s").replace
         # Read once: the drawn digits are hidden from screen readers, the announcer is not.
         tree = self.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         texts = [n["name"]["value"] for n in tree if n.get("role", {}).get("value") == "StaticText"
                  and n.get("name", {}).get("value") in ("0", read("%s", "0")) and not n.get("ignored")]
         self.assertEqual(len(texts), 1)
 
+    # -- the accessibility audit (axe-core) -------------------------------------------
+    def audit(self):
+        """What axe-core finds wrong in the page as it stands, but for
+        KNOWN_AUDIT_FINDING: a list of 'rule (impact): the part'."""
+        if not os.path.isfile(AXE):
+            self.skipTest(f"axe-core is not installed at {AXE}: scripts/install-web-tools installs it")
+        with open(AXE, encoding="utf-8") as script:
+            self.d.execute_script(script.read())
+        findings = self.d.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "axe.run(document, {resultTypes: ['violations']}).then(function (r) {"
+            "  done([].concat.apply([], r.violations.map(function (v) { return v.nodes.map(function (n) {"
+            "    return v.id + ' (' + v.impact + '): ' + n.target.join(' '); }); })));"
+            "}, function (e) { done(['axe failed: ' + e]); });")
+        return [found for found in findings if not KNOWN_AUDIT_FINDING.fullmatch(found)]
+
+    def test_accessibility_audit(self):
+        self.maxDiff = None
+        self.assertEqual(self.audit(), [], "the started window")
+        for number, word in ((1, "gufo"), (2, "bacca")):
+            self.box(number).click()
+            self.keys(word)
+        self.button("Autore").click()
+        self.button("Verifica").click()
+        self.assertEqual(self.score(), "1")
+        self.assertEqual(self.audit(), [], "after a check, the author shown")
+        self.button("Esci").click()
+        self.assertTrue(self.d.find_element(By.ID, "vcl-ended").is_displayed())
+        self.assertEqual(self.audit(), [], "the closed screen")
+
     # -- screens ----------------------------------------------------------------------
     def screenshot(self, scale):
-        shot = self.d.execute_cdp_cmd("Page.captureScreenshot", {
-            "format": "png", "clip": {"x": 0, "y": 0, "width": 633, "height": 454, "scale": 1}})
-        import base64
-        image = png.Image(base64.b64decode(shot["data"]))
+        image = self.engine.screenshot(633, 454)
         self.assertEqual((image.width, image.height), (round(633 * scale), round(454 * scale)))
         return image
 
@@ -488,8 +586,10 @@ class PageTests:
         return sum(1 for x, y in inside if sum(image.pixel(x, y)) / 3 <= DARK_LUMA)
 
     def check_tags_hidden(self, scale):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
+        if scale == 1:
+            self.engine.set_viewport(800, 600)
+        else:
+            self.engine.set_viewport(800, 600, scale)
         self.load()
         covered = self.screenshot(scale)
         self.d.execute_script("document.querySelectorAll('.vcl-edit').forEach(function (b) {"
@@ -512,25 +612,26 @@ class PageTests:
         self.assertEqual(self.d.execute_script(
             "return getComputedStyle(document.querySelector('.vcl-picture')).imageRendering"), "pixelated")
 
+    @needs("pixel-ratio")
     def test_each_box_hides_its_tag_at_pixel_ratio_2(self):
         self.check_tags_hidden(2)
 
+    @needs("pixel-ratio")
     def test_each_box_hides_its_tag_at_pixel_ratio_1_5(self):
         # As under a browser zoom of 150 %: pictures drawn smoothly, boxes on fractions of pixels.
         self.check_tags_hidden(1.5)
         self.assertEqual(self.d.execute_script(
             "return getComputedStyle(document.querySelector('.vcl-picture')).imageRendering"), "auto")
 
+    @needs("small-screen")
     def test_small_viewport_scales_the_whole_window(self):
-        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 400, "height": 500, "deviceScaleFactor": 1, "mobile": False,
-                                "screenWidth": 400, "screenHeight": 500})
+        self.engine.set_viewport(*SMALL_VIEWPORT, screen=SMALL_VIEWPORT)
         self.load()
-        scale = 400 / 633
+        scale = SMALL_VIEWPORT[0] / 633
         for name in ("Edit1", "Edit14", "Button2", "Image2"):
             with self.subTest(part=name):
-                r = self.rect(self.part(name))
-                self.assertEqual([round(v, 1) for v in r], [round(v * scale, 1) for v in PLACES[name]])
+                self.assertPlaceScaled(self.rect(self.part(name)), PLACES[name], scale)
+        self.assertTextWithinFrames(scale)
         overflow = self.d.execute_script("return [document.documentElement.scrollWidth, innerWidth]")
         self.assertLessEqual(overflow[0], overflow[1], "nothing to scroll sideways")
         # Still playable: a click lands on the scaled box.
@@ -539,15 +640,11 @@ class PageTests:
         self.button("Verifica").click()
         self.assertEqual(self.score(), "1")
 
+    @needs("touch")
     def test_touch(self):
-        self.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.engine.enable_touch()
         self.load()
-
-        def tap(element):
-            x, y = self.d.execute_script("var r = arguments[0].getBoundingClientRect();"
-                                         "return [r.left + r.width / 2, r.top + r.height / 2]", element)
-            for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
-                self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        tap = self.engine.tap
 
         tap(self.button("Autore"))
         self.wait_until(lambda: self.part("Button4").text == "Nascondi", "the author shown by a tap")
@@ -567,7 +664,9 @@ class BrokenForm(unittest.TestCase):
         if not os.path.isfile(page):
             self.skipTest("broken_form.html not built (scripts/web -DBUILD_TESTING=ON builds it)")
         d = Browser.driver
-        d.get_log("browser")  # what earlier pages logged
+        console = Browser.engine.can("console")
+        if console:
+            Browser.engine.console_errors()  # what earlier pages logged
         d.get("file://" + page)
         deadline = time.monotonic() + 20
         while d.execute_script("return document.documentElement.getAttribute('data-run-returned')") is None:
@@ -580,7 +679,8 @@ class BrokenForm(unittest.TestCase):
         shown = d.find_element(By.ID, "vcl-failed")
         self.assertTrue(shown.is_displayed())
         self.assertEqual(shown.text, why)
-        self.assertIn(why, [entry["message"] for entry in d.get_log("browser") if entry["level"] == "SEVERE"][0])
+        if console:  # elsewhere only what the player sees is checked: engines.FEATURES["console"]
+            self.assertIn(why, Browser.engine.console_errors()[0])
         self.assertEqual(d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])"), [])
 
 
@@ -608,19 +708,21 @@ def main():
     if not LAYOUT:
         print(f"no layout table at {LAYOUT_TABLE or '(none given)'}: the desktop build writes it")
         return 1
-    missing = [what for what, there in (("python3-selenium", webdriver is not None),
-                                        ("chromium", shutil.which("chromium")),
-                                        ("chromium-driver", os.access(CHROMEDRIVER, os.X_OK))) if not there]
+    Browser.engine = engines.chosen()
+    missing = Browser.engine.missing()
     if missing:
-        print(f"skipped: not installed: {', '.join(missing)}")
+        print(f"skipped: not installed: {', '.join(sorted(set(missing)))}")
         return SKIP
+    # Stopped by ctest's time-out: the browser is still ended.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
         Browser.start()
-    except WebDriverException as e:
-        print(f"Chromium did not start: {e.msg}")
+    except (WebDriverException, RuntimeError, OSError) as e:
+        print(f"{Browser.engine.name} did not start: {getattr(e, 'msg', None) or e}")
+        Browser.stop()
         return 1
     try:
-        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+        result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False).result
     finally:
         Browser.stop()
     return 0 if result.wasSuccessful() else 1

@@ -54,3 +54,11 @@ class Image:
     def pixel(self, x, y):
         at = x * self.channels
         return tuple(self.rows[y][at:at + 3])
+
+    def crop(self, width, height):
+        """The top left width x height pixels."""
+        if width > self.width or height > self.height:
+            raise ValueError(f"{width}x{height} is larger than the {self.width}x{self.height} image")
+        self.rows = [row[:width * self.channels] for row in self.rows[:height]]
+        self.width, self.height = width, height
+        return self

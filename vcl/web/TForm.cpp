@@ -26,9 +26,16 @@ void describe(const ControlSpec& spec, val element)
     dom::setAttributes(element, {"aria-describedby", id});
 }
 
+// A window goes into the page's main landmark where the page has one.
+val windowParent()
+{
+    const val main = dom::document().call<val>("getElementById", std::string("vcl-main"));
+    return main.isNull() ? dom::document()["body"] : main;
+}
+
 } // namespace
 
-TForm::TForm() : element_(dom::create("div", dom::document()["body"], "vcl-form"))
+TForm::TForm() : element_(dom::create("div", windowParent(), "vcl-form"))
 {
     // Made while hidden, and shown whole.
     dom::setAttributes(element_, {"hidden", ""});

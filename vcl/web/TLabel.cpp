@@ -32,7 +32,10 @@ double condensing(const ControlSpec& spec)
         return 1.0;
     // Layout rounds widths up to sixty-fourths of a pixel.
     const double drawn = std::ceil(dom::textWidth(captionLines(label.caption), spec.font) * 64) / 64;
-    return drawnTooWide(drawn, spec.width) ? spec.width / drawn : 1.0;
+    // The page always draws in its own face, so a caption wider than described
+    // by more than a pixel of rounding is the engine's doing (WebKit rounds each
+    // glyph's advance at small sizes, a few per cent in all): condensed to its place.
+    return drawn > spec.width + 1 ? spec.width / drawn : 1.0;
 }
 
 } // namespace
