@@ -399,12 +399,12 @@ void printSummary(const std::vector<Subject>& subjects, int runs, bool standard)
     const auto ms = [&](int i, double Sample::*field) { return subjects[std::size_t(i)].medianOf(field); };
     const auto ratios = [&](const char* what, double Sample::*field) {
         std::printf("%s ratios: program/hand-written %.2f%s, program/bare %.2f, hand-written/bare %.2f\n", what,
-                    ms(0, field) / ms(1, field), field == &Sample::firstFrameMs ? " (target at most 1.10)" : "",
+                    ms(0, field) / ms(1, field), field == &Sample::firstFrameMs ? " (target at most 1.05)" : "",
                     ms(0, field) / ms(2, field), ms(1, field) / ms(2, field));
     };
     ratios("time", &Sample::firstFrameMs);
     ratios("processor time", &Sample::cpuMs);
-    std::printf("peak memory: program %+.1f MiB over the hand-written window (target at most +4.0), "
+    std::printf("peak memory: program %+.1f MiB over the hand-written window (target at most +1.5), "
                 "%+.1f MiB over the bare one\n",
                 ms(0, &Sample::peakMiB) - ms(1, &Sample::peakMiB), ms(0, &Sample::peakMiB) - ms(2, &Sample::peakMiB));
 }

@@ -1,16 +1,27 @@
 // The yardstick for the program's start-up: its window written directly in Qt
 // Widgets, as a careful developer would without our form toolkit: the fourteen
-// boxes, the four buttons, the labels and the three frames at the places, sizes
-// and fonts of window/Unit1.dfm, shown maximized. No window description, no
-// pictures and no commands: only what it costs Qt to show such a window.
+// boxes, the four buttons, the labels (the title and the word list among them),
+// the three frames and the two forest pages at the places, sizes and fonts of
+// window/Unit1.dfm, shown maximized. The pages are GIF bytes compiled into the
+// program, decoded by giflib and drawn stretched over their panes. No window
+// description and no commands: only what it costs Qt to show such a window.
+#include "handwritten_pictures.h"
+
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 
 namespace {
 
@@ -84,6 +95,59 @@ QPushButton* button(QWidget& window, const QString& caption, const Place& place,
     return button;
 }
 
+struct Bytes {
+    std::span<const unsigned char> data;
+    std::size_t read = 0;
+};
+
+int readBytes(GifFileType* gif, GifByteType* to, int wanted)
+{
+    auto* bytes = static_cast<Bytes*>(gif->UserData);
+    const std::size_t count = std::min<std::size_t>(std::size_t(std::max(wanted, 0)), bytes->data.size() - bytes->read);
+    std::memcpy(to, bytes->data.data() + bytes->read, count);
+    bytes->read += count;
+    return int(count);
+}
+
+// The first image of a GIF stream, as 32-bit pixels; null if giflib refuses it.
+QImage decodeGif(std::span<const unsigned char> data)
+{
+    Bytes bytes{data};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&bytes, readBytes, &error);
+    if (!gif)
+        return {};
+    QImage image;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0) {
+        const SavedImage& first = gif->SavedImages[0];
+        const ColorMapObject* map = first.ImageDesc.ColorMap ? first.ImageDesc.ColorMap : gif->SColorMap;
+        const int width = first.ImageDesc.Width;
+        const int height = first.ImageDesc.Height;
+        if (map && width == gif->SWidth && height == gif->SHeight) {
+            std::array<QRgb, 256> colours{};
+            for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
+                colours[std::size_t(i)] = qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+            image = QImage(width, height, QImage::Format_RGB32);
+            for (int y = 0; y < height; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                const GifByteType* raster = first.RasterBits + std::size_t(y) * std::size_t(width);
+                for (int x = 0; x < width; ++x)
+                    line[x] = colours[raster[x]];
+            }
+        }
+    }
+    DGifCloseFile(gif, nullptr);
+    return image;
+}
+
+void picture(QWidget& window, std::span<const unsigned char> gif, const Place& place)
+{
+    auto* pane = new QLabel(&window);
+    pane->setScaledContents(true);
+    pane->setPixmap(QPixmap::fromImage(decodeGif(gif)));
+    pane->setGeometry(place.left, place.top, place.width, place.height);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -93,13 +157,16 @@ int main(int argc, char* argv[])
     window.setWindowTitle(QStringLiteral("Frondivia 1"));
     window.setFont(sansSerif(16));
 
-    // Frames and labels first, so that the boxes and buttons lie above them.
-    sunkenFrame(window, 384, 392, 105, 33);
-    sunkenFrame(window, 96, 392, 105, 33);
-    sunkenFrame(window, 56, 352, 489, 33);
+    // Frames, labels and pages first, so that the boxes and buttons lie above
+    // them; the word list and the title lie over the pages.
     label(window, QString(), 107, 400, 13);
     label(window, QStringLiteral("0"), 392, 392, 24, QColor(0, 0, 128));
     label(window, QStringLiteral("su 14"), 424, 392, 24, QColor(0, 128, 0));
+    sunkenFrame(window, 384, 392, 105, 33);
+    sunkenFrame(window, 96, 392, 105, 33);
+    picture(window, leftGif, {16, 0, 273, 361});
+    picture(window, rightGif, {288, 0, 305, 361});
+    sunkenFrame(window, 56, 352, 489, 33);
     label(window,
           QStringLiteral(" ALBERO - BACCHE - CIVETTA - CORVO - FUNGHI - GHIANDE - GHIRO - GUFO \n"
                          " MARMOTTA - PICCHIO - PORCOSPINO - PROCIONE - SCOIATTOLO - STREGA "),

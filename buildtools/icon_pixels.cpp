@@ -1,8 +1,9 @@
 // Build tool: turns one size of the program's icon into the raw pixels the
 // program carries, so that starting it decodes no PNG (decoding the four sizes
 // cost more instructions than anything else of ours before the first frame).
-// Writes width x height pixels of 4 bytes: red, green, blue, alpha (straight,
-// not premultiplied), rows top to bottom.
+// Writes width x height pixels of 4 bytes, rows top to bottom: each pixel a
+// 32-bit 0xAARRGGBB premultiplied by alpha in this machine's byte order, as Qt
+// keeps a pixmap with alpha, so that the program shows them as they lie.
 //   icon_pixels INPUT OUTPUT
 #include <QImage>
 
@@ -15,7 +16,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: icon_pixels INPUT OUTPUT\n");
         return 2;
     }
-    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGBA8888);
+    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
         std::fprintf(stderr, "icon_pixels: cannot read %s\n", argv[1]);
         return 1;

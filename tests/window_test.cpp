@@ -41,6 +41,12 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
+// Where a part shows in its window's client area, scrolled or not.
+QRect shownAt(const QWidget& part)
+{
+    return {part.mapTo(part.window(), QPoint(0, 0)), part.size()};
+}
+
 QRect describedRect(const ControlSpec& part)
 {
     return {part.left, part.top, part.width, part.height};
@@ -56,7 +62,7 @@ TEST_F(Window, EveryPartIsWhereTheDescriptionPutsIt)
         SCOPED_TRACE(c.name);
         const QWidget* widget = part<QWidget>(c.name.c_str());
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget(), form.get());
+        EXPECT_EQ(widget->parentWidget(), form->Client());
         const auto* label = std::get_if<LabelSpec>(&c.kind);
         const auto* edit = std::get_if<EditSpec>(&c.kind);
         if (label && label->autoSize)
@@ -67,7 +73,7 @@ TEST_F(Window, EveryPartIsWhereTheDescriptionPutsIt)
             EXPECT_EQ(widget->geometry(), describedRect(c));
         ++compared;
     }
-    EXPECT_EQ(compared, form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size())
+    EXPECT_EQ(compared, form->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size())
         << "the window has parts its description does not give";
 }
 
@@ -255,7 +261,7 @@ TEST_F(Window, GraphicPartsPaintInOrderUnderBoxesAndButtons)
         (c.windowed() ? windowed : graphicOrder) << QString::fromStdString(c.name);
     ASSERT_FALSE(graphicOrder.isEmpty());
     QStringList stacking; // bottom first
-    for (QObject* child : form->children())
+    for (QObject* child : form->Client()->children())
         if (auto* w = qobject_cast<QWidget*>(child))
             stacking << w->objectName();
     QStringList graphics;
@@ -330,7 +336,7 @@ TEST_F(Window, SmallerThanItsPartsTheFormScrollsToTheFocus)
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QRect view = form->rect();
-    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>()) {
         EXPECT_TRUE(bar->isVisible());
         view = bar->orientation() == Qt::Vertical ? view.adjusted(0, 0, -bar->width(), 0)
                                                   : view.adjusted(0, 0, 0, -bar->height());
@@ -341,20 +347,20 @@ TEST_F(Window, SmallerThanItsPartsTheFormScrollsToTheFocus)
     for (int i = 0; i < 18; ++i) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        EXPECT_TRUE(view.contains(focused->geometry())) << focused->objectName().toStdString() << " out of view";
+        EXPECT_TRUE(view.contains(shownAt(*focused))) << focused->objectName().toStdString() << " out of view";
         QTest::keyClick(focused, Qt::Key_Tab);
     }
     // The score beside "Verifica" comes into view with it.
     form->Button1->setFocus();
-    EXPECT_TRUE(view.contains(form->Label1->geometry()));
+    EXPECT_TRUE(view.contains(shownAt(*form->Label1)));
     // Given room again, nothing is scrolled and there are no scroll bars.
     form->resize(700, 500);
     QApplication::processEvents();
-    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>())
         EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(form->Button2->geometry(), QRect(496, 392, 97, 33));
-    EXPECT_EQ(form->Image1->geometry(), QRect(16, 0, 273, 361));
-    EXPECT_EQ(form->Label3->pos(), QPoint(40, 56));
+    EXPECT_EQ(shownAt(*form->Button2), QRect(496, 392, 97, 33));
+    EXPECT_EQ(shownAt(*form->Image1), QRect(16, 0, 273, 361));
+    EXPECT_EQ(shownAt(*form->Label3).topLeft(), QPoint(40, 56));
 }
 
 TEST_F(Window, AtItsDescribedSizeTheFormDoesNotScroll)
@@ -362,22 +368,22 @@ TEST_F(Window, AtItsDescribedSizeTheFormDoesNotScroll)
     form->showNormal();
     form->resize(593, 425); // exactly the parts' extent
     QApplication::processEvents();
-    for (const QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>())
         EXPECT_FALSE(bar->isVisible());
     form->Button2->setFocus();
-    EXPECT_EQ(form->Button2->geometry(), QRect(496, 392, 97, 33));
-    EXPECT_EQ(form->Edit1->geometry(), QRect(192, 48, 89, 25));
+    EXPECT_EQ(shownAt(*form->Button2), QRect(496, 392, 97, 33));
+    EXPECT_EQ(shownAt(*form->Edit1), QRect(192, 48, 89, 25));
 }
 
 TEST_F(Window, MaximizingMovesAndScalesNothing)
 {
     form->showNormal();
-    const QRect box = form->Edit8->geometry();
-    const QRect picture = form->Image2->geometry();
+    const QRect box = shownAt(*form->Edit8);
+    const QRect picture = shownAt(*form->Image2);
     form->showMaximized();
     QApplication::processEvents();
-    EXPECT_EQ(form->Edit8->geometry(), box);
-    EXPECT_EQ(form->Image2->geometry(), picture);
+    EXPECT_EQ(shownAt(*form->Edit8), box);
+    EXPECT_EQ(shownAt(*form->Image2), picture);
 }
 
 } // namespace
@@ -567,12 +573,20 @@ TEST_F(Window, TheScoreIsReadOutOf14)
 // buttons in tab order after the pictures.
 TEST_F(Window, ScreenReadersReadTheTitleFirst)
 {
+    // The window's one child (while nothing scrolls) holds the parts, and
+    // knows the window as its parent.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_EQ(window->childCount(), 1);
+    QAccessibleInterface* parts = window->child(0);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->parent(), window);
+    EXPECT_EQ(window->indexOfChild(parts), 0);
     QStringList order;
-    for (int i = 0; i < window->childCount(); ++i) {
-        const QAccessibleInterface* child = window->child(i);
+    for (int i = 0; i < parts->childCount(); ++i) {
+        const QAccessibleInterface* child = parts->child(i);
         ASSERT_NE(child, nullptr);
-        EXPECT_EQ(window->indexOfChild(child), i);
+        EXPECT_EQ(parts->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), parts);
         order << child->object()->objectName();
     }
     ASSERT_FALSE(order.isEmpty());

@@ -17,15 +17,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 TApplication* Application = nullptr;
 
 namespace {
 
-// One size of the program's icon. Raw pixels, named WIDTHxHEIGHT.rgba (red,
-// green, blue and alpha bytes, rows top to bottom), are used where they lie in
-// the program's uncompressed resources, with nothing to decode. Other images are
+// One size of the program's icon. Raw pixels, named WIDTHxHEIGHT.rgba (32-bit
+// 0xAARRGGBB premultiplied, in the machine's byte order, rows top to bottom: the form Qt keeps
+// pixmaps with alpha in), are used where they lie in the program's uncompressed
+// resources, with nothing to decode or copy. Other images are
 // read as their names say: left to guess, Qt loads every image-format plugin to
 // ask whether it reads the file before it tries its own reader.
 QImage iconImage(const QString& path)
@@ -39,7 +41,7 @@ QImage iconImage(const QString& path)
         if (size.size() != 2 || width <= 0 || height <= 0 || !pixels.isValid() ||
             pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() != qint64(width) * height * 4)
             return {};
-        return QImage(pixels.data(), width, height, QImage::Format_RGBA8888);
+        return QImage(pixels.data(), width, height, QImage::Format_ARGB32_Premultiplied);
     }
     QImageReader reader(path, file.suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
@@ -154,15 +156,12 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     const QDir icons(QStringLiteral(":/MAINICON"));
-    if (icons.exists()) {
-        QIcon icon;
+    if (icons.exists())
         for (const QString& name : icons.entryList(QDir::Files, QDir::Name)) {
-            const QImage image = iconImage(icons.filePath(name));
+            QImage image = iconImage(icons.filePath(name));
             if (!image.isNull())
-                icon.addPixmap(QPixmap::fromImage(image));
+                icon_.addPixmap(QPixmap::fromImage(std::move(image)));
         }
-        QApplication::setWindowIcon(icon);
-    }
     QFile entry(QStringLiteral(":/DESKTOPENTRY"));
     if (entry.open(QIODevice::ReadOnly))
         QGuiApplication::setDesktopFileName(QString::fromUtf8(entry.readAll().trimmed()));
@@ -191,6 +190,11 @@ int TApplication::Run()
 {
     if (failed_ || forms_.empty())
         return 1;
+    // Given before the main window exists, the icon would be turned into the
+    // window's icon property twice: as the window is made and again as it is
+    // set up. Given to the made window, before it is shown, once.
+    MainForm()->winId();
+    QApplication::setWindowIcon(icon_);
     MainForm()->Show();
     const int code = QApplication::exec();
     forms_.clear();

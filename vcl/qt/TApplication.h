@@ -3,6 +3,7 @@
 #include "TForm.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 #include <vector>
@@ -56,6 +57,7 @@ private:
     int argc_ = 1;
     char* argv_[2];
     std::unique_ptr<QApplication> qt_;
+    QIcon icon_; // given to the windows once the main one exists
     std::vector<std::unique_ptr<TForm>> forms_;
     bool failed_ = false;
 };

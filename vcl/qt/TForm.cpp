@@ -1,6 +1,5 @@
 #include "TForm.h"
 
-#include "FormScroller.h"
 #include "TBevel.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -9,8 +8,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <stdexcept>
@@ -56,13 +57,20 @@ private:
 };
 #endif
 
-// Screen readers present a form as a window of its own (frame), not as a
-// filler: a plain QWidget would be one. They read its parts in its reading
-// order, which painting and the keyboard do not follow; whatever else the form
-// holds (scroll bars) comes after them.
-class AccessibleForm : public QAccessibleWidget {
+// What a form's parts lie on, scrolled within the form where it is smaller.
+class FormClient : public QWidget {
 public:
-    explicit AccessibleForm(TForm* form, QAccessible::Role role) : QAccessibleWidget(form, role) {}
+    explicit FormClient(TForm& form) : form_(form) {}
+    TForm& form() const { return form_; }
+
+private:
+    TForm& form_;
+};
+
+// An accessible whose children are listed by children(), each found by its widget.
+class AccessibleWithChildren : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
 
     int childCount() const override { return static_cast<int>(children().size()); }
 
@@ -77,15 +85,49 @@ public:
         return child ? static_cast<int>(children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
     }
 
+protected:
+    virtual QList<QWidget*> children() const = 0;
+};
+
+// Screen readers present a form as a window of its own (frame), not as a
+// filler: a plain QWidget would be one. Its child is what the parts lie on
+// (the scroller between them is left out), then the scroll bars while shown.
+class AccessibleForm : public AccessibleWithChildren {
+public:
+    explicit AccessibleForm(TForm* form, QAccessible::Role role) : AccessibleWithChildren(form, role) {}
+
 private:
-    QList<QWidget*> children() const
+    QList<QWidget*> children() const override
     {
         const auto* form = static_cast<const TForm*>(widget());
+        QList<QWidget*> all{form->Client()};
+        for (QScrollBar* bar : form->findChildren<QScrollBar*>())
+            if (bar->isVisible())
+                all.push_back(bar);
+        return all;
+    }
+};
+
+// What the parts lie on is read in the form's reading order, which painting
+// and the keyboard do not follow; its parent is the form itself.
+class AccessibleClient : public AccessibleWithChildren {
+public:
+    explicit AccessibleClient(FormClient* client) : AccessibleWithChildren(client, QAccessible::Client) {}
+
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(&static_cast<const FormClient*>(widget())->form());
+    }
+
+private:
+    QList<QWidget*> children() const override
+    {
+        const auto* client = static_cast<const FormClient*>(widget());
         QList<QWidget*> all;
-        for (QWidget* part : form->ReadingOrder())
-            if (part->parentWidget() == form)
+        for (QWidget* part : client->form().ReadingOrder())
+            if (part->parentWidget() == client)
                 all.push_back(part);
-        for (QObject* object : form->children()) {
+        for (QObject* object : client->children()) {
             auto* other = qobject_cast<QWidget*>(object);
             if (other && !other->isWindow() && !all.contains(other))
                 all.push_back(other);
@@ -99,6 +141,8 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 {
     if (auto* form = dynamic_cast<TForm*>(object))
         return new AccessibleForm(form, form->isWindow() ? QAccessible::Window : QAccessible::Client);
+    if (auto* client = dynamic_cast<FormClient*>(object))
+        return new AccessibleClient(client);
     if (auto* image = dynamic_cast<TImage*>(object))
         return new QAccessibleWidget(image, QAccessible::Graphic);
     return nullptr;
@@ -106,9 +150,26 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 
 } // namespace
 
-TForm::TForm()
+TForm::TForm() : scroller_(new QScrollArea(this)), client_(new FormClient(*this))
 {
-    new FormScroller(*this); // the form owns it
+    // Nothing of the scroller shows while the parts fit: no frame, no margin,
+    // the form's own background.
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus); // the Tab order runs through the parts only
+    scroller_->setWidgetResizable(true);
+    scroller_->viewport()->setAutoFillBackground(false);
+    scroller_->setWidget(client_);
+    client_->setAutoFillBackground(false);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(application, &QApplication::focusChanged, scroller_, [this](QWidget*, QWidget* now) {
+            // The whole part, where it fits, else its top left corner
+            // (QScrollArea::ensureWidgetVisible would show a box's cursor only).
+            if (now && client_->isAncestorOf(now)) {
+                const QRect part(now->mapTo(client_, QPoint(0, 0)), now->size());
+                scroller_->ensureVisible(part.center().x(), part.center().y(), part.width() / 2 + 1,
+                                         part.height() / 2 + 1);
+            }
+        });
     setAutoFillBackground(true);
     setColor(clBtnFace);
     static const bool accessibleFormsKnown = (QAccessible::installFactory(accessibleForm), true);
@@ -220,6 +281,7 @@ void TForm::moveEvent(QMoveEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    scroller_->setGeometry(rect());
     followFrame();
 }
 
@@ -244,7 +306,7 @@ struct PartMaker {
     template <class T>
     T* make() const
     {
-        auto* part = new T(&form);
+        auto* part = new T(form.Client());
         part->setObjectName(toQString(spec.name));
         if (spec.font != formSpec.font)
             part->setFont(toQFont(spec.font));
@@ -357,5 +419,8 @@ void TForm::Build(const FormSpec& spec)
     readingOrder_.clear();
     for (const std::size_t i : readingOrder(spec))
         readingOrder_.push_back(parts[i]);
+    // Smaller than the parts' extent, the client is scrolled.
+    const QRect extent = client_->childrenRect();
+    client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
     SetBounds(spec.left, spec.top, spec.width, spec.height);
 }

@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QRect>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <memory>
@@ -14,8 +15,9 @@
 
 // A window whose parts are made from a stored window description. Derived forms
 // read their description in their constructor, then bind their parts by name.
-// Where the client area is smaller than the parts, the form scrolls them (see
-// FormScroller.h).
+// Where the client area is smaller than the parts, the form scrolls them: scroll
+// bars appear and the focused part is brought into view. Where it holds them
+// all, there are no scroll bars and every part stays where it was placed.
 class TForm : public QWidget, public TCustomForm {
 public:
     static constexpr std::string_view Class = "TForm";
@@ -47,6 +49,10 @@ public:
     // The parts in the order screen readers read them (see readingOrder).
     const QList<QWidget*>& ReadingOrder() const { return readingOrder_; }
 
+    // What the parts lie on: at least as large as their extent, scrolled
+    // within the form where the form is smaller.
+    QWidget* Client() const { return client_; }
+
 protected:
     // The frame the window manager has put around the window, as it reports it;
     // none until the window is framed.
@@ -71,4 +77,6 @@ private:
     bool boundsOnRestore_ = false; // the next restore takes the described place and size
     std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;
     QList<QWidget*> readingOrder_;
+    QScrollArea* scroller_;
+    QWidget* client_;
 };

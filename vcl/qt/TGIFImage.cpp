@@ -92,10 +92,10 @@ void paintImage(GifFileType* gif, QImage& screen)
         for (int y = start; y < desc.Height; y += step) {
             if (DGifGetLine(gif, row.data(), desc.Width) == GIF_ERROR)
                 failDecoding(gif, "cannot decode the GIF image data");
-            for (const GifPixelType value : row)
-                if (value >= map->ColorCount)
-                    fail("pixel value " + std::to_string(value) + " lies outside the colour table of " +
-                         std::to_string(map->ColorCount) + " entries");
+            // The highest value first, in one quick pass, rather than a check for every pixel.
+            if (const GifPixelType highest = *std::max_element(row.begin(), row.end()); highest >= map->ColorCount)
+                fail("pixel value " + std::to_string(highest) + " lies outside the colour table of " +
+                     std::to_string(map->ColorCount) + " entries");
             const int screenY = desc.Top + y;
             if (screenY < 0 || screenY >= screen.height())
                 continue;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,22 @@ void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
         throw std::runtime_error("the picture class '" + std::string(picture.className) + "' is not known");
     image_ = TGIFImage::fromStream(picture.data).image();
 }
+
+namespace {
+
+// Whether the document's first element is an <svg> one of the SVG namespace,
+// known without parsing the drawing that follows.
+bool isSvgDocument(const QByteArray& source)
+{
+    QXmlStreamReader reader(source);
+    while (reader.readNext() != QXmlStreamReader::Invalid)
+        if (reader.isStartElement())
+            return reader.name() == QLatin1String("svg") &&
+                   reader.namespaceUri() == QLatin1String("http://www.w3.org/2000/svg");
+    return false;
+}
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -32,14 +49,22 @@ void TImage::LoadDrawing(std::span<const std::uint8_t> record)
     const PictureRecord drawing = readPictureRecord(record);
     if (drawing.className != DrawingClass)
         throw std::runtime_error("the drawing class '" + std::string(drawing.className) + "' is not known");
-    auto renderer = std::make_unique<QSvgRenderer>(
-        QByteArray(reinterpret_cast<const char*>(drawing.data.data()), qsizetype(drawing.data.size())));
-    if (!renderer->isValid())
+    QByteArray source(reinterpret_cast<const char*>(drawing.data.data()), qsizetype(drawing.data.size()));
+    if (!isSvgDocument(source))
         throw std::runtime_error("the drawing is not a valid SVG document");
-    renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-    drawing_ = std::move(renderer);
+    drawingSource_ = std::move(source);
+    drawing_.reset();
     cache_ = QPixmap();
     update();
+}
+
+QSvgRenderer* TImage::Drawing() const
+{
+    if (!drawing_ && !drawingSource_.isEmpty()) {
+        drawing_ = std::make_unique<QSvgRenderer>(drawingSource_);
+        drawing_->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    }
+    return drawing_.get();
 }
 
 void TImage::LoadPicture(std::span<const std::uint8_t> record)
@@ -74,8 +99,8 @@ const QPixmap& TImage::scaledPicture(qreal devicePixelRatio)
         cache_ = QPixmap::fromImage(picture_.image());
     else if (devicePixelRatio == 1.0)
         cache_ = QPixmap::fromImage(stretchNearest(picture_.image(), device));
-    else if (drawing_ && devicePixelRatio > 1.0) // more screen pixels than pane pixels: draw them all
-        cache_ = QPixmap::fromImage(renderDrawing(*drawing_, device));
+    else if (Drawing() && devicePixelRatio > 1.0) // more screen pixels than pane pixels: draw them all
+        cache_ = QPixmap::fromImage(renderDrawing(*Drawing(), device));
     else // otherwise filter smoothly rather than show blocky pixels
         cache_ = QPixmap::fromImage(picture_.image().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     cache_.setDevicePixelRatio(devicePixelRatio);

@@ -2,6 +2,7 @@
 
 #include "CustomForm.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -45,9 +46,10 @@ public:
     const TPicture& Picture() const { return picture_; }
     void LoadPicture(std::span<const std::uint8_t> record);
     // The picture as an SVG drawing, from its stored record (class TSVGImage).
-    // Throws std::runtime_error when the record or the drawing is malformed.
+    // Throws std::runtime_error when the record is malformed or holds no SVG
+    // document. The drawing is parsed only when first needed: at scale 1 never.
     void LoadDrawing(std::span<const std::uint8_t> record);
-    QSvgRenderer* Drawing() const { return drawing_.get(); } // null without a drawing
+    QSvgRenderer* Drawing() const; // null without a drawing
 
     bool Stretch() const { return stretch_; }
     void setStretch(bool stretch);
@@ -59,7 +61,8 @@ private:
     const QPixmap& scaledPicture(qreal devicePixelRatio);
 
     TPicture picture_;
-    std::unique_ptr<QSvgRenderer> drawing_;
+    QByteArray drawingSource_;
+    mutable std::unique_ptr<QSvgRenderer> drawing_; // parsed from drawingSource_ when first asked for
     bool stretch_ = false;
     QPixmap cache_; // the picture as painted; made again only when size or scale change
 };

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QEvent>
 
+#include <algorithm>
+
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
 {
     // Captions are shown as they stand: never read as rich text or markup.
@@ -66,15 +68,30 @@ void TLabel::fitToText()
 
 void TLabel::condenseToWidth(int width)
 {
-    if (caption_.empty() || !drawnTooWide(sizeHint().width(), width))
+    const int drawn = sizeHint().width();
+    if (caption_.empty() || !drawnTooWide(drawn, width))
         return;
+    // The widest stretch (at most 99) at which the caption fits. Every stretch
+    // tried loads a font of its own, which costs more than anything else here:
+    // start where the widths' proportion says it fits, then step.
     const QFont described = font();
     QFont narrower = described;
-    for (int stretch = 99; stretch >= QFont::UltraCondensed; --stretch) {
+    const auto fitsAt = [&](int stretch) {
         narrower.setStretch(stretch);
         setFont(narrower); // fits the label to its text again
-        if (sizeHint().width() <= width)
-            return;
+        return sizeHint().width() <= width;
+    };
+    const int estimate = std::clamp(width * 100 / drawn, int(QFont::UltraCondensed), 99);
+    if (fitsAt(estimate)) {
+        int stretch = estimate;
+        while (stretch < 99 && fitsAt(stretch + 1))
+            ++stretch;
+        if (stretch != narrower.stretch())
+            fitsAt(stretch);
+        return;
     }
+    for (int stretch = estimate - 1; stretch >= QFont::UltraCondensed; --stretch)
+        if (fitsAt(stretch))
+            return;
     setFont(described); // no condensing makes it fit: it is not the font
 }
