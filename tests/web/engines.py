@@ -50,7 +50,6 @@ FEATURES = {
     "touch": "touch input is Chromium's DevTools protocol or WebDriver's touch actions, which WebKitGTK's driver "
              "sends as a mouse",
     "console": "the browser's console is read through ChromeDriver's log",
-    "script-before-page": "a script run before the page's own is Chromium's DevTools protocol",
     "accessibility-tree": "the browser's accessibility tree is read through Chromium's DevTools protocol",
     "small-screen": "a screen smaller than the machine's is Chromium's DevTools protocol",
 }
@@ -299,9 +298,6 @@ class WebKit(Engine):
     quirks = {
         "insert-line-breaks": "WebKit's execCommand('insertText') turns a line break into a space before the page "
                               "hears of it (beforeinput already carries the space)",
-        "prerendered-text": "the window drawn beforehand has its captions measured in Chromium, as the page is "
-                            "built; WebKit rounds glyph advances, so its own window condenses the word list and "
-                            "the title otherwise (some 7,500 pixels differ)",
     }
 
     def __init__(self):

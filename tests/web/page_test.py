@@ -18,10 +18,8 @@ import functools
 import http.server
 import os
 import re
-import shutil
 import signal
 import sys
-import tempfile
 import threading
 import time
 import unittest
@@ -35,8 +33,6 @@ LAYOUT_TABLE = sys.argv[2] if len(sys.argv) > 2 else ""
 try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.actions.action_builder import ActionBuilder
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError:
@@ -143,7 +139,7 @@ class PageTests:
             time.sleep(0.02)
 
     def wait_started(self):
-        """Until the program has shown its window (in place of the one drawn beforehand)."""
+        """Until the program has shown its window."""
         deadline = time.monotonic() + 20
         while not self.ready():
             failed = self.ask("var f = document.getElementById('vcl-failed'); "
@@ -556,67 +552,6 @@ class PageTests:
         self.assertTrue(self.d.find_element(By.ID, "vcl-ended").is_displayed())
         self.assertEqual(self.audit(), [], "the closed screen")
 
-    # -- the window drawn before the program starts -------------------------------------
-    HOLD = "WebAssembly.instantiateStreaming = function () { return new Promise(function () {}); };"
-
-    def load_held(self):
-        """Loads the page with its program held back, as on a slow machine: the
-        window drawn when the page was made is all there is. Chromium runs the
-        holding script before the page's own; elsewhere a copy of the page
-        begins with it, opened the same way (from disk, or over HTTP)."""
-        if self.engine.can("script-before-page"):
-            held = self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": self.HOLD})
-            try:
-                self.d.get(self.url)
-                self.wait_for_first_paint()
-            finally:
-                self.d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                       {"identifier": held["identifier"]})
-        else:
-            self.d.get(held_copy(self.url, self.HOLD))
-            self.wait_for_first_paint()
-        self.assertFalse(self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"))
-
-    def wait_for_first_paint(self):
-        self.wait_until(lambda: self.d.execute_script(
-            "return document.documentElement.hasAttribute('data-vcl-painted')"), "the first paint")
-
-    def test_window_drawn_beforehand_is_the_programs_and_inert(self):
-        self.engine.set_viewport(800, 600)
-        self.load_held()
-        drawn = self.d.find_element(By.CSS_SELECTOR, ".vcl-form")
-        self.assertEqual(drawn.get_attribute("id"), "vcl-prerendered")
-        self.assertTrue(self.d.execute_script("return arguments[0].inert", drawn))
-        before = self.screenshot(1)
-        # Nothing in it takes focus or text: a click on a box lands on the page.
-        x, y = self.d.execute_script("var r = arguments[0].getBoundingClientRect();"
-                                     "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]",
-                                     self.box(1))
-        click = ActionBuilder(self.d)  # at a place: WebKit's driver moves to no inert element
-        click.pointer_action.move_to_location(x, y).click()
-        click.perform()
-        ActionChains(self.d).send_keys("gufo").perform()
-        self.assertEqual((self.d.execute_script("return document.activeElement === document.body"), self.texts()),
-                         (True, [""] * 14))
-
-        self.load()
-        self.assertEqual(len(self.d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])")), 1)
-        self.assertEqual(self.d.find_elements(By.ID, "vcl-prerendered"), [])
-        self.d.execute_script("document.activeElement.blur()")  # no caret in the picture
-        if "prerendered-text" in self.engine.quirks:
-            self.skipTest(self.engine.quirks["prerendered-text"])
-        after = self.screenshot(1)
-        differing = [(x, y) for y in range(after.height) for x in range(after.width)
-                     if before.pixel(x, y) != after.pixel(x, y)]
-        self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from the program's window")
-
-    @needs("small-screen")
-    def test_window_drawn_beforehand_fits_a_small_viewport(self):
-        self.engine.set_viewport(*SMALL_VIEWPORT, screen=SMALL_VIEWPORT)
-        self.load_held()
-        scale = SMALL_VIEWPORT[0] / 633
-        self.assertPlaceScaled(self.rect(self.box(14)), PLACES["Edit14"], scale)
-
     # -- screens ----------------------------------------------------------------------
     def screenshot(self, scale):
         image = self.engine.screenshot(633, 454)
@@ -698,28 +633,6 @@ class PageTests:
         self.wait_until(lambda: self.score() == "1", "a check by a tap")
 
 
-HELD_FOLDER = None
-HELD_SERVER = None
-
-
-def held_copy(url, script):
-    """The address of a copy of the page that runs script before anything of
-    its own, served as url is (file:// or HTTP)."""
-    global HELD_FOLDER, HELD_SERVER
-    if HELD_FOLDER is None:
-        HELD_FOLDER = tempfile.mkdtemp(prefix="frondivia-held-")
-        with open(PAGE, encoding="utf-8") as page:
-            markup = page.read()
-        held = markup.replace("<head>", f"<head>\n<script>{script}</script>", 1)
-        assert held != markup, "the page has a <head>"
-        with open(os.path.join(HELD_FOLDER, os.path.basename(PAGE)), "w", encoding="utf-8") as copy:
-            copy.write(held)
-    if not url.startswith("http"):
-        return "file://" + os.path.join(HELD_FOLDER, os.path.basename(PAGE))
-    HELD_SERVER = HELD_SERVER or Server(HELD_FOLDER)
-    return HELD_SERVER.url(os.path.basename(PAGE))
-
-
 class BrokenForm(unittest.TestCase):
     """A form that cannot be built: the page says why, in its console and to the
     player, and Run() returns 1 (broken_form/, built beside the page)."""
@@ -790,10 +703,6 @@ def main():
         result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False).result
     finally:
         Browser.stop()
-        if HELD_SERVER:
-            HELD_SERVER.stop()
-        if HELD_FOLDER:
-            shutil.rmtree(HELD_FOLDER, ignore_errors=True)
     return 0 if result.wasSuccessful() else 1
 
 
