@@ -1,18 +1,39 @@
 // embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE [--pictures-by-name]
+// embed_form --json DESCRIPTION
 //
-// Writes OUTPUT, a C++ source defining `std::string_view FUNCTION()` that returns
-// the text of DESCRIPTION. Each @TGIFImage('name.gif') in it becomes, in hex,
-// the stored picture record of PICTURE_DIR/name.gif, and each
-// @TSVGImage('name.svg') the record of that drawing; with --pictures-by-name it
-// stays as it is, for a program that carries its pictures beside it (the web
-// page), and the picture only has to be there. DEPFILE lists the files read, so
-// that the build runs this again when a picture changes.
+// Reads DESCRIPTION with the toolkit's own reader, so that any fault in it
+// fails the build with its file and line, and writes OUTPUT, a C++ source
+// defining `std::string_view FUNCTION()` that returns the description. Each
+// picture it names, @TGIFImage('name.gif') or @TSVGImage('name.svg'), goes in
+// as the stored picture record of that file of PICTURE_DIR; with
+// --pictures-by-name it stays named, for a program that carries its pictures
+// beside it (the web page), and the file only has to be there. DEPFILE lists
+// the files read, so that the build runs this again when a picture changes.
+//
+// With --json, prints what the page maker needs of the description: the form's
+// caption and the pictures it names, by class and file name.
+//
+// embed_form --class DESCRIPTION HEADER SOURCE CLASS_HEADER
+//
+// Writes what the form's class declares and defines of its description, as a
+// form designer's generated code does: HEADER defines CLASS_DESCRIBED (CLASS
+// being the form's class, TForm1_DESCRIBED;), which the class puts in its body:
+// a field for each part, of the part's class, and each handler the description
+// binds; SOURCE (including CLASS_HEADER, the class's own header) binds the
+// fields to the parts by name once the description has been read
+// (BindParts()) and finds the handlers by name (MethodAddress()). A part or a
+// handler the description names and the class lacks, or the reverse, is then
+// a compile or link error, not a failure at start-up.
 
+#include "FormModel.h"
+#include "FormText.h"
 #include "PictureRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -29,22 +50,6 @@ std::string readFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string pictureRecordHex(const std::string& className, const std::string& data, const std::string& indent)
-{
-    const std::vector<std::uint8_t> record =
-        makePictureRecord(className, {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
-
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex = "{";
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        if (i % 32 == 0)
-            hex += "\n" + indent + "  ";
-        hex += digits[record[i] >> 4];
-        hex += digits[record[i] & 15];
-    }
-    return hex + "}";
-}
-
 // Make-style escaping of a path in a dependency file.
 std::string depfilePath(const std::string& path)
 {
@@ -59,43 +64,57 @@ std::string depfilePath(const std::string& path)
     return out;
 }
 
-// The picture classes a description may name a file of.
-const std::string PictureClasses[] = {"TGIFImage", "TSVGImage"};
-
-std::string expandPictures(const std::string& text, const std::string& pictureDir, bool byName,
-                           std::vector<std::string>& read)
+std::string jsonString(std::string_view text)
 {
-    std::string out;
-    std::size_t pos = 0;
-    for (;;) {
-        // The next picture named, of any class.
-        std::size_t at = std::string::npos;
-        std::string className;
-        for (const std::string& candidate : PictureClasses) {
-            const std::size_t found = text.find("@" + candidate + "('", pos);
-            if (found < at) {
-                at = found;
-                className = candidate;
-            }
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c; // UTF-8 passes as it is
         }
-        if (at == std::string::npos)
-            return out + text.substr(pos);
-        const std::size_t nameStart = at + className.size() + 3;
-        const std::size_t nameEnd = text.find("')", nameStart);
-        if (nameEnd == std::string::npos)
-            throw std::runtime_error("unclosed @" + className + "('...')");
-        const std::string name = text.substr(nameStart, nameEnd - nameStart);
-        if (name.empty() || name.find('/') != std::string::npos || name.find('\n') != std::string::npos)
-            throw std::runtime_error("@" + className + " takes a file name in the picture folder, not '" + name + "'");
-        const std::size_t lineStart = text.rfind('\n', at) + 1;
-        const std::string indent(text.find_first_not_of(' ', lineStart) - lineStart, ' ');
-        const std::string path = pictureDir + "/" + name;
-        read.push_back(path);
-        const std::string data = readFile(path);
-        out += byName ? text.substr(pos, nameEnd + 2 - pos)
-                      : text.substr(pos, at - pos) + pictureRecordHex(className, data, indent);
-        pos = nameEnd + 2;
     }
+    return out + "\"";
+}
+
+// The picture classes a description may name a file of.
+bool isPictureClass(const std::string& className)
+{
+    return className == "TGIFImage" || className == "TSVGImage";
+}
+
+// Calls visit(property) for every property of the tree that names its data.
+template <class Visit>
+void forEachReference(FormObject& object, Visit visit)
+{
+    for (FormProperty& property : object.properties)
+        if (std::holds_alternative<FormReference>(property.value.storage()))
+            visit(property);
+    for (FormObject& child : object.children)
+        forEachReference(child, visit);
+}
+
+// The named pictures of a read description: checks each names a picture file
+// of the folder, and calls use(property, class, name).
+template <class Use>
+void forEachPicture(FormObject& root, const std::string& source, Use use)
+{
+    forEachReference(root, [&](FormProperty& property) {
+        const FormReference reference = property.value.reference();
+        const std::string where = source + ":" + std::to_string(property.line) + ": ";
+        if (!isPictureClass(reference.className))
+            throw FormError(where + "@" + reference.className + " is no picture class (TGIFImage, TSVGImage)");
+        if (reference.name.find('/') != std::string::npos || reference.name.find('\\') != std::string::npos ||
+            reference.name == "." || reference.name == "..")
+            throw FormError(where + "@" + reference.className + " takes a file name in the picture folder, not '" +
+                            reference.name + "'");
+        use(property, reference.className, reference.name);
+    });
 }
 
 // The text as an array of byte values: a single string literal this long is more
@@ -111,39 +130,124 @@ std::string cppBytes(const std::string& text)
     return out;
 }
 
+int describe(const std::string& path)
+{
+    const std::string text = readFile(path);
+    const FormSpec spec = readFormSpec(text, path); // every class and property checked
+    FormObject root = parseFormText(text, path);
+    std::string pictures;
+    forEachPicture(root, path, [&](FormProperty&, const std::string& className, const std::string& name) {
+        pictures += (pictures.empty() ? "" : ", ") + std::string("{\"class\": ") + jsonString(className) +
+                    ", \"name\": " + jsonString(name) + "}";
+    });
+    std::cout << "{\"caption\": " << jsonString(spec.caption) << ", \"pictures\": [" << pictures << "]}\n";
+    return std::cout ? 0 : 1;
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+int declareClass(const std::string& path, const std::string& header, const std::string& source,
+                 const std::string& classHeader)
+{
+    const FormSpec spec = readFormSpec(readFile(path), path);
+    std::vector<std::string> handlers;
+    for (const ControlSpec& control : spec.controls)
+        if (const auto* button = std::get_if<ButtonSpec>(&control.kind))
+            if (!button->onClick.empty() &&
+                std::find(handlers.begin(), handlers.end(), button->onClick) == handlers.end())
+                handlers.push_back(button->onClick);
+
+    const std::string made = "// Made by embed_form from " + path + "; edit that file instead.\n";
+    std::ostringstream declared;
+    declared << made << "#pragma once\n\n#include <string_view>\n\n"
+             << "// The parts of " << spec.className << " and the handlers its description binds.\n"
+             << "#define " << spec.className << "_DESCRIBED \\\n"
+             << "public: \\\n";
+    for (const ControlSpec& control : spec.controls)
+        declared << "    " << control.className << "* " << control.name << " = nullptr; \\\n";
+    for (const std::string& handler : handlers)
+        declared << "    void " << handler << "(TObject* Sender); \\\n";
+    declared << "    TNotifyEvent MethodAddress(std::string_view name) override; \\\n"
+             << "\\\n"
+             << "private: \\\n"
+             << "    void BindParts()\n";
+    writeFile(header, declared.str());
+
+    std::ostringstream defined;
+    defined << made << "#include \"" << classHeader << "\"\n\n"
+            << "void " << spec.className << "::BindParts()\n{\n";
+    for (const ControlSpec& control : spec.controls)
+        defined << "    Bind(" << control.name << ", \"" << control.name << "\");\n";
+    defined << "}\n\nTNotifyEvent " << spec.className << "::MethodAddress(std::string_view name)\n{\n";
+    for (const std::string& handler : handlers)
+        defined << "    if (name == \"" << handler << "\")\n"
+                << "        return [this](TObject* sender) { " << handler << "(sender); };\n";
+    defined << "    return {};\n}\n";
+    writeFile(source, defined.str());
+    return 0;
+}
+
+int embed(char** argv, bool byName)
+{
+    const std::string path = argv[1];
+    const std::string pictureDir = argv[4];
+    const std::string text = readFile(path);
+    readFormSpec(text, path); // every class and property checked
+    FormObject root = parseFormText(text, path);
+    std::vector<std::string> read{path};
+    forEachPicture(root, path, [&](FormProperty& property, const std::string& className, const std::string& name) {
+        const std::string file = pictureDir + "/" + name;
+        const std::string data = readFile(file);
+        read.push_back(file);
+        if (!byName)
+            property.value = FormValue(
+                makePictureRecord(className, {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}));
+    });
+    const std::string embedded = byName ? text : writeFormText(root);
+    std::ostringstream source;
+    source << "// Made by embed_form from " << path << "; edit that file instead.\n"
+           << "#include <string_view>\n\n"
+           << "namespace {\nconstexpr unsigned char text[] = {" << cppBytes(embedded) << "\n};\n}\n\n"
+           << "std::string_view " << argv[3] << "()\n{\n"
+           << "    return {reinterpret_cast<const char*>(text), sizeof text};\n}\n";
+    writeFile(argv[2], source.str());
+    std::ofstream deps(argv[5], std::ios::binary);
+    deps << depfilePath(argv[2]) << ":";
+    for (const std::string& file : read)
+        deps << " " << depfilePath(file);
+    deps << "\n";
+    if (!deps)
+        throw std::runtime_error(std::string("cannot write ") + argv[5]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool json = argc == 3 && std::string(argv[1]) == "--json";
+    const bool declaring = argc == 6 && std::string(argv[1]) == "--class";
     const bool byName = argc == 7 && std::string(argv[6]) == "--pictures-by-name";
-    if (argc != 6 && !byName) {
-        std::fprintf(stderr,
-                     "usage: embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE [--pictures-by-name]\n");
+    if (!json && !declaring && argc != 6 && !byName) {
+        std::fprintf(stderr, "usage: embed_form DESCRIPTION OUTPUT FUNCTION PICTURE_DIR DEPFILE [--pictures-by-name]\n"
+                             "       embed_form --json DESCRIPTION\n"
+                             "       embed_form --class DESCRIPTION HEADER SOURCE CLASS_HEADER\n");
         return 2;
     }
     try {
-        std::vector<std::string> read{argv[1]};
-        const std::string text = expandPictures(readFile(argv[1]), argv[4], byName, read);
-        std::ostringstream source;
-        source << "// Made by embed_form from " << argv[1] << "; edit that file instead.\n"
-               << "#include <string_view>\n\n"
-               << "namespace {\nconstexpr unsigned char text[] = {" << cppBytes(text) << "\n};\n}\n\n"
-               << "std::string_view " << argv[3] << "()\n{\n"
-               << "    return {reinterpret_cast<const char*>(text), sizeof text};\n}\n";
-        std::ofstream out(argv[2], std::ios::binary);
-        out << source.str();
-        if (!out)
-            throw std::runtime_error(std::string("cannot write ") + argv[2]);
-        std::ofstream deps(argv[5], std::ios::binary);
-        deps << depfilePath(argv[2]) << ":";
-        for (const std::string& path : read)
-            deps << " " << depfilePath(path);
-        deps << "\n";
-        if (!deps)
-            throw std::runtime_error(std::string("cannot write ") + argv[5]);
+        if (declaring)
+            return declareClass(argv[2], argv[3], argv[4], argv[5]);
+        return json ? describe(argv[2]) : embed(argv, byName);
+    } catch (const FormError& e) {
+        std::fprintf(stderr, "%s\n", e.what()); // names the file and the line
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "embed_form: %s: %s\n", argv[1], e.what());
-        return 1;
+        std::fprintf(stderr, "embed_form: %s: %s\n", argv[json || declaring ? 2 : 1], e.what());
     }
-    return 0;
+    return 1;
 }

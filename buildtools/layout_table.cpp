@@ -1,24 +1,20 @@
-// layout_table OUTPUT PICTURE_DIR
+// layout_table DESCRIPTION OUTPUT PICTURE_DIR
 //
-// Writes OUTPUT, the main window as the description compiled into the program
-// builds it, in JSON: the window's caption and outer bounds; each part's name,
-// class, place, size, tab order, accessible name and text, and for a picture
-// pane the file of PICTURE_DIR it shows and that picture's size; the tab order;
-// and the answer key. Scripts that drive the real window (the end-to-end tests,
-// the screenshot) take places from this table, so that none keeps a copy.
+// Writes OUTPUT, the main window as its description builds it, read with the
+// toolkit's own reader, in JSON: the window's caption and outer bounds; each
+// part's name, class, place, size, tab order, accessible name and text, and for
+// a picture pane the file of PICTURE_DIR it names and that picture's size; the
+// tab order; and the answer key. Scripts that drive the real window (the
+// end-to-end tests, the screenshot) take places from this table, so that none
+// keeps a copy.
 
 #include "AnswerKey.h"
 #include "FormModel.h"
-#include "PictureRecord.h"
-#include "Unit1Description.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -52,36 +48,26 @@ std::string boolean(bool value)
     return value ? "true" : "false";
 }
 
-// The file of the picture folder whose bytes are the given GIF stream.
-std::optional<std::string> pictureFile(std::span<const std::uint8_t> gif, const fs::path& pictureDir)
+std::string readFile(const fs::path& path)
 {
-    std::vector<fs::path> candidates;
-    for (const auto& entry : fs::directory_iterator(pictureDir))
-        if (entry.is_regular_file() && entry.path().extension() == ".gif")
-            candidates.push_back(entry.path());
-    std::sort(candidates.begin(), candidates.end());
-    for (const fs::path& path : candidates) {
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        if (std::equal(bytes.begin(), bytes.end(), gif.begin(), gif.end(),
-                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
-            return path.filename().string();
-    }
-    return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A pane's picture: the file it was made from and the GIF's logical screen size.
+// A pane's picture: the file it names and the GIF's logical screen size.
 std::string pictureJson(const ImageSpec& image, const fs::path& pictureDir)
 {
-    if (image.pictureData.empty())
+    if (!image.pictureByName)
         return "null";
-    const PictureRecord record = readPictureRecord(image.pictureData);
-    if (record.className != "TGIFImage" || record.data.size() < 10)
-        throw std::runtime_error("a picture that is not a GIF stream");
-    const auto word = [&](std::size_t at) { return record.data[at] | record.data[at + 1] << 8; };
-    const std::optional<std::string> file = pictureFile(record.data, pictureDir);
-    return "{\"file\": " + (file ? jsonString(*file) : std::string("null")) +
-           ", \"width\": " + std::to_string(word(6)) + ", \"height\": " + std::to_string(word(8)) + "}";
+    const std::string gif = readFile(pictureDir / image.pictureByName->name);
+    if (image.pictureByName->className != "TGIFImage" || gif.size() < 10 || gif.compare(0, 4, "GIF8") != 0)
+        throw std::runtime_error(image.pictureByName->name + " is not a GIF stream");
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(gif[at]); };
+    const auto word = [&](std::size_t at) { return byte(at) | byte(at + 1) << 8; };
+    return "{\"file\": " + jsonString(image.pictureByName->name) + ", \"width\": " + std::to_string(word(6)) +
+           ", \"height\": " + std::to_string(word(8)) + "}";
 }
 
 std::string controlJson(const ControlSpec& control, const fs::path& pictureDir)
@@ -136,16 +122,16 @@ std::string layoutJson(const FormSpec& form, const fs::path& pictureDir)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: layout_table OUTPUT PICTURE_DIR\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: layout_table DESCRIPTION OUTPUT PICTURE_DIR\n");
         return 2;
     }
     try {
-        const std::string json = layoutJson(readFormSpec(Unit1Description(), "Unit1.dfm"), argv[2]);
-        std::ofstream out(argv[1], std::ios::binary);
+        const std::string json = layoutJson(readFormSpec(readFile(argv[1]), argv[1]), argv[3]);
+        std::ofstream out(argv[2], std::ios::binary);
         out << json;
         if (!out)
-            throw std::runtime_error(std::string("cannot write ") + argv[1]);
+            throw std::runtime_error(std::string("cannot write ") + argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "layout_table: %s\n", e.what());
         return 1;

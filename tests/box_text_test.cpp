@@ -146,7 +146,8 @@ TEST(Graphemes, BoundariesAsUnicodesOwnTestFindsThem)
     ASSERT_TRUE(file) << "needs Debian's unicode-data (scripts/install-deps test)";
     int cases = 0;
     for (std::string line; std::getline(file, line);) {
-        line = line.substr(0, line.find('#'));
+        if (const auto comment = line.find('#'); comment != std::string::npos)
+            line.erase(comment);
         if (line.empty())
             continue;
         std::istringstream words(line);

@@ -3,6 +3,7 @@
 #include "FontSubstitution.h"
 #include "FormModel.h"
 #include "Graphics.h"
+#include "PictureRecord.h"
 #include "StartupText.h"
 #include "TBevel.h"
 #include "TButton.h"
@@ -104,7 +105,7 @@ TEST(FormReader, BuildsTheDescribedParts)
     Width = 10
     Height = 20
     Stretch = True
-    Picture.Data = {)" + hex(TGIFImage::toRecord(tinyGif)) +
+    Picture.Data = {)" + hex(makePictureRecord(TGIFImage::Class, tinyGif)) +
                                       R"(}
   end
   object Bevel1: TBevel

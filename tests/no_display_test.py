@@ -9,10 +9,13 @@ Usage: no_display_test.py PATH-TO-FRONDIVIA
 
 import contextlib
 import os
-import select
+import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from testkit.xsession import XSession  # noqa: E402
 
 TIMEOUT = 60
 
@@ -28,29 +31,11 @@ def free_display_number():
 @contextlib.contextmanager
 def x_server():
     """A working X display (Xvfb) for as long as the block runs; None without Xvfb."""
-    read_end, write_end = os.pipe()
-    try:
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                pass_fds=(write_end,))
-    except FileNotFoundError:
-        os.close(read_end)
-        os.close(write_end)
+    if not shutil.which("Xvfb"):
         yield None
         return
-    os.close(write_end)
-    try:
-        announced = b""
-        while not announced.endswith(b"\n") and select.select([read_end], [], [], TIMEOUT)[0]:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            announced += chunk
-        yield f":{announced.decode().strip()}" if announced.strip() else None
-    finally:
-        os.close(read_end)
-        xvfb.terminate()
-        xvfb.wait()
+    with XSession() as session:
+        yield session.display
 
 
 def main():

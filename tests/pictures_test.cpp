@@ -4,6 +4,7 @@
 #include "AnswerKey.h"
 #include "PictureRecord.h"
 #include "TGIFImage.h"
+#include "TImage.h"
 
 #include "described_window.h"
 
@@ -21,7 +22,6 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,8 +83,9 @@ std::vector<Pane> describedPanes()
         if (!image || image->pictureData.empty())
             continue;
         const PictureRecord record = readPictureRecord(image->pictureData);
-        const TGIFImage picture = TGIFImage::fromRecord(image->pictureData);
-        Pane pane{"", windowRect(part), picture.Width(), picture.Height()};
+        TPicture picture;
+        picture.LoadFromRecord(image->pictureData);
+        Pane pane{"", windowRect(part), picture.image().width(), picture.image().height()};
         for (const char* page : {"left", "right"}) {
             const Bytes gif = readFile(PicturesDir / (std::string(page) + ".gif"));
             if (std::equal(gif.begin(), gif.end(), record.data.begin(), record.data.end()))
@@ -201,76 +202,74 @@ const Pane& paneOf(const std::string& page)
 }
 
 // ---------------------------------------------------------------------------
-// A small reader of the GIF87a layout the pictures must have. It returns
-// what is wrong with the stream, or an empty string.
+// The GIF87a layout the pictures must have, written out byte by byte where it
+// is fixed: "GIF87a", the page's size, a global table of 256 colours (flags
+// 0xF7: a table, 8 bits of colour, not sorted, 2^8 entries), no background
+// index or aspect; then one image at 0,0 of the page's size with no local table,
+// not interlaced, 8-bit codes; no extension; the trailer right after the data.
 
-std::string gif87aFault(const Bytes& gif, int width, int height)
+Bytes littleEndian(int width, int height)
 {
-    std::size_t at = 0;
-    auto have = [&](std::size_t n) { return at + n <= gif.size(); };
-    auto byte = [&] { return gif[at++]; };
-    auto word = [&] {
-        const int value = gif[at] | gif[at + 1] << 8;
-        at += 2;
-        return value;
-    };
-    auto hex = [](int v) {
-        std::ostringstream s;
-        s << "0x" << std::hex << v;
-        return s.str();
-    };
+    return {std::uint8_t(width & 0xFF), std::uint8_t(width >> 8), std::uint8_t(height & 0xFF),
+            std::uint8_t(height >> 8)};
+}
 
-    if (!have(13))
-        return "shorter than a header and screen descriptor";
-    if (std::string(gif.begin(), gif.begin() + 6) != "GIF87a")
-        return "signature is not GIF87a";
-    at = 6;
-    if (const int w = word(), h = word(); w != width || h != height)
-        return "logical screen is " + std::to_string(w) + " x " + std::to_string(h);
-    if (const int flags = byte(); flags != 0xF7)
-        return "screen flags are " + hex(flags) + ", expected 0xf7";
-    if (const int background = byte(); background != 0)
-        return "background index is " + std::to_string(background);
-    if (const int aspect = byte(); aspect != 0)
-        return "aspect byte is " + std::to_string(aspect);
-    constexpr std::size_t tableSize = std::size_t{256} * 3;
-    if (!have(tableSize))
-        return "global colour table is cut short";
-    at += tableSize;
+Bytes gif87aHeader(int width, int height)
+{
+    Bytes header{'G', 'I', 'F', '8', '7', 'a'};
+    const Bytes size = littleEndian(width, height);
+    header.insert(header.end(), size.begin(), size.end());
+    header.insert(header.end(), {0xF7, 0x00, 0x00});
+    return header;
+}
 
-    if (!have(1))
-        return "stream ends before the image";
-    if (const int introducer = byte(); introducer != 0x2C)
-        return introducer == 0x21 ? "has an extension block" : "expected an image descriptor, found " + hex(introducer);
-    if (!have(9))
-        return "image descriptor is cut short";
-    if (const int l = word(), t = word(); l != 0 || t != 0)
-        return "image is placed at " + std::to_string(l) + "," + std::to_string(t);
-    if (const int w = word(), h = word(); w != width || h != height)
-        return "image is " + std::to_string(w) + " x " + std::to_string(h);
-    if (const int flags = byte(); flags != 0)
-        return "image flags are " + hex(flags) + " (local table or interlace)";
-    if (!have(1))
-        return "no LZW minimum code size";
-    if (const int codeSize = byte(); codeSize != 8)
-        return "LZW minimum code size is " + std::to_string(codeSize);
-    for (;;) {
-        if (!have(1))
-            return "image data has no block terminator";
-        const std::size_t length = byte();
-        if (length == 0)
-            break;
-        if (!have(length))
-            return "image data sub-block runs past the end";
-        at += length;
+Bytes imageDescriptor(int width, int height)
+{
+    Bytes descriptor{0x2C, 0, 0, 0, 0};
+    const Bytes size = littleEndian(width, height);
+    descriptor.insert(descriptor.end(), size.begin(), size.end());
+    descriptor.insert(descriptor.end(), {0x00, 0x08}); // image flags, LZW minimum code size
+    return descriptor;
+}
+
+// What giflib, an independent reader, makes of a stream: its version, images and extensions.
+struct GiflibView {
+    std::string version;
+    int images = 0;
+    int extensions = 0;
+    int colours = 0;
+};
+
+GiflibView readWithGiflib(const Bytes& gif)
+{
+    struct Source {
+        const Bytes* bytes;
+        std::size_t at = 0;
+    } source{&gif};
+    int error = 0;
+    GifFileType* file = DGifOpen(
+        &source,
+        [](GifFileType* f, GifByteType* out, int n) {
+            auto* from = static_cast<Source*>(f->UserData);
+            const std::size_t count = std::min(std::size_t(n), from->bytes->size() - from->at);
+            std::copy_n(from->bytes->begin() + std::ptrdiff_t(from->at), count, out);
+            from->at += count;
+            return int(count);
+        },
+        &error);
+    if (!file)
+        throw std::runtime_error("giflib cannot open the stream");
+    GiflibView view;
+    if (DGifSlurp(file) == GIF_OK) {
+        view.version = DGifGetGifVersion(file);
+        view.images = file->ImageCount;
+        view.extensions = file->ExtensionBlockCount;
+        for (int i = 0; i < file->ImageCount; ++i)
+            view.extensions += file->SavedImages[i].ExtensionBlockCount;
+        view.colours = file->SColorMap ? file->SColorMap->ColorCount : 0;
     }
-    if (!have(1))
-        return "no trailer";
-    if (const int next = byte(); next != 0x3B)
-        return next == 0x21 ? "has an extension block" : next == 0x2C ? "has more than one image" : "no trailer";
-    if (at != gif.size())
-        return std::to_string(gif.size() - at) + " bytes after the trailer";
-    return "";
+    DGifCloseFile(file, &error);
+    return view;
 }
 
 struct Page {
@@ -288,7 +287,24 @@ class CommittedPicture : public testing::TestWithParam<Page> {};
 TEST_P(CommittedPicture, HasExactlyTheGif87aLayout)
 {
     const Page page = GetParam();
-    EXPECT_EQ(gif87aFault(readFile(PicturesDir / page.file), page.width, page.height), "");
+    const Bytes gif = readFile(PicturesDir / page.file);
+    constexpr std::size_t descriptorAt = 13 + 256 * 3;
+    ASSERT_GT(gif.size(), descriptorAt + 11);
+    EXPECT_EQ(Bytes(gif.begin(), gif.begin() + 13), gif87aHeader(page.width, page.height));
+    EXPECT_EQ(Bytes(gif.begin() + descriptorAt, gif.begin() + descriptorAt + 11),
+              imageDescriptor(page.width, page.height));
+    // The image data's sub-blocks, then their terminator, then the trailer, and nothing after it.
+    std::size_t at = descriptorAt + 11;
+    while (at < gif.size() && gif[at] != 0)
+        at += std::size_t(gif[at]) + 1;
+    EXPECT_EQ(at + 2, gif.size()) << "the image data ends at " << at;
+    EXPECT_EQ(gif.back(), 0x3B) << "the trailer";
+
+    const GiflibView giflib = readWithGiflib(gif);
+    EXPECT_EQ(giflib.version, "GIF87a");
+    EXPECT_EQ(giflib.images, 1);
+    EXPECT_EQ(giflib.extensions, 0);
+    EXPECT_EQ(giflib.colours, 256);
 }
 
 TEST_P(CommittedPicture, DecodesToItsPageSizeAsQtReadsIt)
@@ -313,52 +329,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, CommittedPicture, testing::ValuesIn(Pages),
                          [](const testing::TestParamInfo<Page>& info) {
                              return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
                          });
-
-// The layout reader must itself reject each fault it claims to find.
-struct Corruption {
-    const char* name;
-    std::function<void(Bytes&)> apply;
-    const char* fault;
-};
-
-void PrintTo(const Corruption& corruption, std::ostream* os)
-{
-    *os << corruption.name;
-}
-
-class Gif87aLayoutCheck : public testing::TestWithParam<Corruption> {};
-
-TEST_P(Gif87aLayoutCheck, RejectsCorruptedStream)
-{
-    Bytes gif = readFile(PicturesDir / "left.gif");
-    ASSERT_EQ(gif87aFault(gif, 320, 474), "");
-    GetParam().apply(gif);
-    EXPECT_NE(gif87aFault(gif, 320, 474).find(GetParam().fault), std::string::npos) << gif87aFault(gif, 320, 474);
-}
-
-constexpr std::size_t ImageDescriptorAt = 13 + 768;
-const Corruption Corruptions[] = {
-    {"Gif89a", [](Bytes& g) { g[4] = '9'; }, "signature"},
-    {"WrongHeight", [](Bytes& g) { g[8] = 0; }, "logical screen"},
-    {"SortedTable", [](Bytes& g) { g[10] |= 0x08; }, "screen flags"},
-    {"Background", [](Bytes& g) { g[11] = 3; }, "background"},
-    {"Aspect", [](Bytes& g) { g[12] = 49; }, "aspect"},
-    {"CommentFirst",
-     [](Bytes& g) {
-         const Bytes comment{0x21, 0xFE, 0x02, 'h', 'i', 0x00};
-         g.insert(g.begin() + ImageDescriptorAt, comment.begin(), comment.end());
-     },
-     "extension"},
-    {"ImageOffset", [](Bytes& g) { g[ImageDescriptorAt + 1] = 1; }, "placed at"},
-    {"Interlaced", [](Bytes& g) { g[ImageDescriptorAt + 9] = 0x40; }, "image flags"},
-    {"CodeSize7", [](Bytes& g) { g[ImageDescriptorAt + 10] = 7; }, "minimum code size"},
-    {"ByteAfterTrailer", [](Bytes& g) { g.push_back(0); }, "after the trailer"},
-    {"NoTrailer", [](Bytes& g) { g.pop_back(); }, "no trailer"},
-    {"CutInData", [](Bytes& g) { g.resize(g.size() / 2); }, "runs past the end"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Faults, Gif87aLayoutCheck, testing::ValuesIn(Corruptions),
-                         [](const testing::TestParamInfo<Corruption>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // The name tags.
@@ -637,28 +607,41 @@ QRgb rampColour(int index)
     return qRgb(index, index, 255 - index);
 }
 
-TEST(TGIFImage, RecordRoundTripsThroughToRecord)
+// The GIF a record carries, as the program stores it: "TGIFImage" and the stream's length ahead of it.
+Bytes recordOf(const Bytes& gif)
+{
+    return makePictureRecord(TGIFImage::Class, gif);
+}
+
+// The image a picture pane shows of a record, as the program loads it.
+QImage loadRecord(const Bytes& record)
+{
+    TPicture picture;
+    picture.LoadFromRecord(record);
+    return picture.image();
+}
+
+TEST(TGIFImage, RecordCarriesTheStreamUnderItsClassName)
 {
     const Bytes gif = readFile(PicturesDir / "right.gif");
-    const Bytes record = TGIFImage::toRecord(gif);
+    const Bytes record = recordOf(gif);
     ASSERT_EQ(record.size(), gif.size() + 14);
     EXPECT_EQ(record[0], 9);
     EXPECT_EQ(std::string(record.begin() + 1, record.begin() + 10), "TGIFImage");
     EXPECT_EQ(record[10] | record[11] << 8 | record[12] << 16 | std::uint32_t(record[13]) << 24, gif.size());
-    const TGIFImage fromRecord = TGIFImage::fromRecord(record);
-    EXPECT_TRUE(fromRecord.image() == TGIFImage::fromStream(gif).image());
+    EXPECT_TRUE(loadRecord(record) == TGIFImage::fromStream(gif).image());
 }
 
 TEST(TGIFImage, DecodesThePagesKnownColours)
 {
-    const TGIFImage left = TGIFImage::fromRecord(TGIFImage::toRecord(readFile(PicturesDir / "left.gif")));
-    EXPECT_EQ(left.image().pixel(100, 130), qRgb(255, 255, 255)); // the white patch
+    const QImage left = loadRecord(recordOf(readFile(PicturesDir / "left.gif")));
+    EXPECT_EQ(left.pixel(100, 130), qRgb(255, 255, 255)); // the white patch
     for (const Tag& tag : readTags()) {
         if (tag.page != "left")
             continue;
         // Corner of the tag's dark edge and a card pixel beside it.
-        EXPECT_LT(qGray(left.image().pixel(tag.rect.left, tag.rect.top)), 80) << tag.name;
-        EXPECT_EQ(left.image().pixel(tag.rect.left + 1, tag.rect.top + 1), qRgb(255, 255, 255)) << tag.name;
+        EXPECT_LT(qGray(left.pixel(tag.rect.left, tag.rect.top)), 80) << tag.name;
+        EXPECT_EQ(left.pixel(tag.rect.left + 1, tag.rect.top + 1), qRgb(255, 255, 255)) << tag.name;
     }
 }
 
@@ -705,7 +688,7 @@ TEST_P(TGIFImageMalformed, ThrowsNamingTheProblem)
 {
     const Bytes input = GetParam().make();
     try {
-        (void)TGIFImage::fromRecord(input);
+        (void)loadRecord(input);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
@@ -714,7 +697,7 @@ TEST_P(TGIFImageMalformed, ThrowsNamingTheProblem)
 
 Bytes pageRecord()
 {
-    return TGIFImage::toRecord(readFile(PicturesDir / "left.gif"));
+    return recordOf(readFile(PicturesDir / "left.gif"));
 }
 
 Bytes withLength(Bytes record, std::uint32_t length)
@@ -722,11 +705,6 @@ Bytes withLength(Bytes record, std::uint32_t length)
     for (int i = 0; i < 4; ++i)
         record[10 + std::size_t(i)] = std::uint8_t(length >> (8 * i));
     return record;
-}
-
-Bytes recordOf(const Bytes& gif)
-{
-    return TGIFImage::toRecord(gif);
 }
 
 const Malformed MalformedRecords[] = {
@@ -744,7 +722,7 @@ const Malformed MalformedRecords[] = {
          r[1] = 'J';
          return r;
      },
-     "class name is \"JGIFImage\""},
+     "picture class 'JGIFImage' is not known"},
     {"CutInHeader",
      [] {
          auto r = pageRecord();

@@ -59,8 +59,7 @@ std::string text(const QJsonValue& value)
     return value.toString().toStdString();
 }
 
-// The table, each step carrying the whole state after it (the table names only what changes).
-std::vector<Game> readGames()
+QJsonObject gamesTable()
 {
     QFile file(QStringLiteral(FRONDIVIA_SOURCE_DIR "/tests/scenarios/games.json"));
     if (!file.open(QIODevice::ReadOnly))
@@ -69,8 +68,14 @@ std::vector<Game> readGames()
     const QJsonDocument table = QJsonDocument::fromJson(file.readAll(), &error);
     if (table.isNull())
         throw std::runtime_error("games.json: " + error.errorString().toStdString());
+    return table.object();
+}
+
+// The table, each step carrying the whole state after it (the table names only what changes).
+std::vector<Game> readGames()
+{
     std::vector<Game> games;
-    for (const QJsonValue row : table.object().value("games").toArray()) {
+    for (const QJsonValue row : gamesTable().value("games").toArray()) {
         Game game{text(row["name"]), {}};
         State state;
         for (const QJsonValue action : row["steps"].toArray()) {
@@ -152,7 +157,8 @@ TEST_P(Scenario, EveryStepShowsWhatTheTableSays)
         if (step.after.closed)
             break;
         // The author button names what it does next.
-        EXPECT_EQ(form->Button4->Caption(), step.after.author.empty() ? "Autore" : "Nascondi");
+        static const std::string hideAuthor = text(gamesTable().value("authorShown").toObject().value("button"));
+        EXPECT_EQ(form->Button4->Caption(), step.after.author.empty() ? "Autore" : hideAuthor);
     }
 }
 

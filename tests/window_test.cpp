@@ -451,29 +451,51 @@ TEST_F(Window, TitleKeepsItsWidthWithWhiteAroundIt)
 }
 
 // A label is condensed only where the stand-in font draws its caption wider
-// than the label's described width (a pixel more is rounding); then it fits it.
+// than the label's described width; then it keeps to that width. Which ones are,
+// as measured with the stand-in font: the title alone (the word list fits, and
+// "su 14", the score and the empty author label are left as they are drawn).
 TEST_F(Window, OnlyLabelsDrawnTooWideAreCondensed)
 {
-    const std::pair<const char*, int> described[] = {
-        {"Label3", 123}, {"Label7", 487}, {"Label4", 3}, {"Label1", 13}, {"Label2", 57}};
-    for (const auto& [name, width] : described) {
-        const TLabel* label = part<TLabel>(name);
+    struct Described {
+        const char* name;
+        int width;
+        bool condensed;
+    };
+    const Described labels[] = {{"Label3", 123, true},
+                                {"Label7", 487, false},
+                                {"Label4", 3, false},
+                                {"Label1", 13, false},
+                                {"Label2", 57, false}};
+    for (const Described& described : labels) {
+        const TLabel* label = part<TLabel>(described.name);
         ASSERT_NE(label, nullptr);
-        QFont uncondensed = label->font();
-        uncondensed.setStretch(QFont::AnyStretch);
-        int drawn = 0;
-        for (const QString& line : label->text().split('\n'))
-            drawn = std::max(drawn, QFontMetrics(uncondensed).horizontalAdvance(line));
-        if (drawnTooWide(drawn, width)) {
-            EXPECT_LT(label->font().stretch(), 100) << name;
-            EXPECT_LE(label->width(), width) << name;
+        if (described.condensed) {
+            EXPECT_LT(label->font().stretch(), 100) << described.name;
+            EXPECT_LE(label->width(), described.width) << described.name;
         } else {
-            EXPECT_EQ(label->font().stretch(), QFont::AnyStretch) << name;
+            EXPECT_EQ(label->font().stretch(), QFont::AnyStretch) << described.name;
         }
     }
-    EXPECT_LT(form->Label3->font().stretch(), 100) << "the title is drawn too wide";
-    EXPECT_EQ(form->Label7->font().stretch(), QFont::AnyStretch) << "the word list fits";
-    EXPECT_EQ(form->Label2->font().stretch(), QFont::AnyStretch) << "\"su 14\" is left as it is drawn";
+}
+
+// Faces that stand in for one another differ by a pixel of rounding and by a few
+// per cent: only a caption drawn wider than both is too wide.
+TEST(DrawnTooWide, AllowsAPixelAndFourPerCent)
+{
+    struct Case {
+        double drawn;
+        int width;
+        bool tooWide;
+    };
+    const Case cases[] = {
+        {123, 123, false}, {124, 123, false}, // a pixel of rounding
+        {127, 123, false},                    // 3.3 % wider
+        {128, 123, true},                     // 4.1 % wider
+        {11, 10, false},                      // 10 % wider, but only a pixel
+        {12, 10, true},    {500, 487, false}, {507, 487, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(drawnTooWide(c.drawn, c.width), c.tooWide) << c.drawn << " drawn for " << c.width;
 }
 
 // Boxes 1 to 5 lie on the left page, the others on the right one.

@@ -2,62 +2,16 @@
 
 #include "Unit1Description.h"
 
-#include <map>
-
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1()
 {
     ReadDescription(Unit1Description(), "Unit1.dfm");
-#define BIND(part) Bind(part, #part)
-    BIND(Edit1);
-    BIND(Button4);
-    BIND(Label4);
-    BIND(Button3);
-    BIND(Button1);
-    BIND(Label1);
-    BIND(Label2);
-    BIND(Bevel2);
-    BIND(Bevel4);
-    BIND(Image1);
-    BIND(Image2);
-    BIND(Label7);
-    BIND(Bevel5);
-    BIND(Label3);
-    BIND(Button2);
-    BIND(Edit2);
-    BIND(Edit3);
-    BIND(Edit4);
-    BIND(Edit5);
-    BIND(Edit6);
-    BIND(Edit7);
-    BIND(Edit8);
-    BIND(Edit9);
-    BIND(Edit10);
-    BIND(Edit11);
-    BIND(Edit12);
-    BIND(Edit13);
-    BIND(Edit14);
-#undef BIND
+    BindParts();
     // A box the answer key names but the description lacks fails here, at
     // start-up, not at the first check.
     for (std::size_t i = 0; i < frondivia::BoxCount; ++i)
         Bind(answerBoxes_[i], frondivia::AnswerKey[i].box);
-}
-
-TNotifyEvent TForm1::MethodAddress(std::string_view name)
-{
-    using Handler = void (TForm1::*)(TObject*);
-    static const std::map<std::string_view, Handler> handlers{
-        {"Button1Click", &TForm1::Button1Click},
-        {"Button2Click", &TForm1::Button2Click},
-        {"Button3Click", &TForm1::Button3Click},
-        {"Button4Click", &TForm1::Button4Click},
-    };
-    const auto found = handlers.find(name);
-    if (found == handlers.end())
-        return {};
-    return [this, handler = found->second](TObject* sender) { (this->*handler)(sender); };
 }
 
 // Check: count the right boxes, empty the wrong ones, show the score.

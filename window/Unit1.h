@@ -1,7 +1,7 @@
 #pragma once
 // The exercise's one window: two forest pages with fourteen answer boxes over the
 // things' name tags, the word list, the score and four commands. Its layout lives
-// in Unit1.dfm; this class binds the parts and holds the commands.
+// in Unit1.dfm, which also declares the parts; this class holds the commands.
 
 #include "TBevel.h"
 #include "TButton.h"
@@ -11,6 +11,7 @@
 #include "TLabel.h"
 
 #include "AnswerKey.h"
+#include "Unit1Described.h"
 
 #include <array>
 
@@ -21,41 +22,15 @@ public:
     TForm1();
 
     std::string_view ClassName() const override { return Class; }
-    TNotifyEvent MethodAddress(std::string_view name) override;
 
-    TEdit* Edit1;
-    TButton* Button4;
-    TLabel* Label4;
-    TButton* Button3;
-    TButton* Button1;
-    TLabel* Label1;
-    TLabel* Label2;
-    TBevel* Bevel2;
-    TBevel* Bevel4;
-    TImage* Image1;
-    TImage* Image2;
-    TLabel* Label7;
-    TBevel* Bevel5;
-    TLabel* Label3;
-    TButton* Button2;
-    TEdit* Edit2;
-    TEdit* Edit3;
-    TEdit* Edit4;
-    TEdit* Edit5;
-    TEdit* Edit6;
-    TEdit* Edit7;
-    TEdit* Edit8;
-    TEdit* Edit9;
-    TEdit* Edit10;
-    TEdit* Edit11;
-    TEdit* Edit12;
-    TEdit* Edit13;
-    TEdit* Edit14;
-
-    void Button4Click(TObject* Sender);
-    void Button3Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void Button1Click(TObject* Sender);
+    // Its parts as Unit1.dfm lists them (Edit1, Button4, Label4, Button3,
+    // Button1, Label1, Label2, Bevel2, Bevel4, Image1, Image2, Label7, Bevel5,
+    // Label3, Button2, Edit2 to Edit14), each of its class there, and the
+    // handlers the description binds (Button4Click, Button3Click, Button2Click,
+    // Button1Click), with MethodAddress: declared from the description by the
+    // build (Unit1Described.h), so that the class cannot lack a part or a
+    // handler its description names, nor declare one it does not.
+    TForm1_DESCRIBED;
 
 private:
     // The boxes AnswerKey names, in its order: what a check reads and a restart empties.

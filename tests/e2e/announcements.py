@@ -5,9 +5,7 @@ the program sends only the events someone registered for. Register before the
 program starts, so that it knows from its first moment.
 """
 
-import time
-
-from harness import DEADLINE, POLL_INTERVAL, Failure
+from harness import DEADLINE, Pending, wait_for
 
 # A label's text is its accessible name; a text control may report its text instead.
 EVENTS = ("object:property-change:accessible-name", "object:text-changed")
@@ -48,8 +46,7 @@ class Announcements:
         """Waits until accessible announces that it now reads text: a change of
         its name, which then is text, or an insertion of exactly that text.
         Returns the event's type."""
-        end = time.monotonic() + DEADLINE
-        while True:
+        def announced():
             self._pump()
             for kind, source, data in self.heard:
                 if source != accessible:
@@ -59,12 +56,8 @@ class Announcements:
                     return kind
                 if kind == "object:text-changed:insert" and data == text:
                     return kind
-            if time.monotonic() > end:
-                break
-            time.sleep(POLL_INTERVAL)
-        heard = [(kind, describe(source), data) for kind, source, data in self.heard]
-        raise Failure(f"{description}: no announcement that it reads {text!r} in {DEADLINE:.0f} s; "
-                      f"heard {heard or 'nothing'}")
+            return Pending(f"heard {[(kind, describe(source), data) for kind, source, data in self.heard] or 'nothing'}")
+        return wait_for(announced, DEADLINE, f"{description} to be announced as reading {text!r}")
 
 
 def name_of(accessible):

@@ -7,12 +7,9 @@ starts one of them inside a D-Bus session of its own.
 """
 
 import contextlib
-import ctypes
 import glob
-import json
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -21,37 +18,28 @@ import tempfile
 import time
 import traceback
 
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, TESTS)
+sys.path.insert(0, os.path.join(TESTS, "scenarios"))
+import games  # noqa: E402
+from testkit.layout import from_environment  # noqa: E402
+from testkit.wait import Failure, Pending, holds, wait_for  # noqa: E402,F401  (the scenarios take them from here)
+from testkit.xsession import XSession, die_with_parent, stop  # noqa: E402
+
 # Longest time any single awaited change may take on a busy machine.
 DEADLINE = 20.0
-POLL_INTERVAL = 0.05
 
-FIRST_DISPLAY = 50  # leave the low display numbers to people working by hand
-
-
-
-def _read_layout():
-    """The window's layout table, which the build writes from the window's
-    description (buildtools/layout_table.cpp); E2E_LAYOUT names it."""
-    path = os.environ.get("E2E_LAYOUT")
-    if not path:
-        raise SystemExit("E2E_LAYOUT must name the window's layout table, which the build writes "
-                         "(buildtools/Unit1-layout.json in the build folder)")
-    with open(path, encoding="utf-8") as table:
-        return json.load(table)
-
-
-LAYOUT = _read_layout()
-PARTS = {part["name"]: part for part in LAYOUT["controls"]}
+# The window's layout table, which the build writes from the window's description; E2E_LAYOUT names it.
+TABLE = from_environment("E2E_LAYOUT")
+LAYOUT = TABLE.table
+PARTS = TABLE.parts
 
 CAPTION = LAYOUT["form"]["caption"]
 # Outer frame (left, top, width, height) of the window when it is not maximized.
 RESTORED_FRAME = tuple(LAYOUT["form"][key] for key in ("left", "top", "width", "height"))
 
 
-def place(name):
-    """A part's place (left, top, width, height) in the window's client area."""
-    part = PARTS[name]
-    return (part["left"], part["top"], part["width"], part["height"])
+place = TABLE.place
 
 
 def sizes_itself(name):
@@ -60,10 +48,7 @@ def sizes_itself(name):
     return PARTS[name].get("autoSize", False)
 
 
-def accessible_name(name):
-    """What a screen reader calls a part: its accessible name, or its caption."""
-    part = PARTS[name]
-    return part["accessibleName"] or part.get("caption", "")
+accessible_name = TABLE.accessible_name
 
 
 # The answer boxes in checking order: (part name, expected word, accessible name).
@@ -101,10 +86,6 @@ def shown_text(name, read):
 # Where Tab takes the focus, by what a screen reader calls each control.
 TAB_ORDER = [accessible_name(name) for name in LAYOUT["tabOrder"]]
 
-class Failure(Exception):
-    """A check that failed; the message says what was seen and what was wanted."""
-
-
 class Findings:
     """What went wrong in one scenario. Each finding gets a screenshot of that moment."""
 
@@ -134,133 +115,12 @@ class Findings:
             self.add(error)
 
 
-def wait_for(description, probe, deadline=DEADLINE):
-    """Polls probe() -> (done, seen) until done; fails with the last thing seen."""
-    end = time.monotonic() + deadline
-    while True:
-        done, seen = probe()
-        if done:
-            return seen
-        if time.monotonic() > end:
-            raise Failure(f"{description}: still {seen} after {deadline:.0f} s")
-        time.sleep(POLL_INTERVAL)
-
-
-def die_with_parent():
-    """Runs in each child before exec: no X server or program outlives this script."""
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
-
-
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
-class Desktop:
-    """Xvfb with openbox on a display of its own, and a private session bus environment."""
+class Desktop(XSession):
+    """Xvfb with openbox and the accessibility bus (testkit.xsession), and what the
+    scenarios do on its screen."""
 
     def __init__(self, workdir, screen_size):
-        self.workdir = workdir
-        self.screen_size = screen_size
-        self.processes = []
-        runtime = os.path.join(workdir, "runtime")
-        config = os.path.join(workdir, "config")
-        os.mkdir(runtime, 0o700)
-        os.mkdir(config, 0o700)
-        self.env = {
-            key: value
-            for key, value in os.environ.items()
-            if not key.startswith(("QT_", "WAYLAND_", "XDG_"))
-        }
-        self.env.update(
-            XDG_RUNTIME_DIR=runtime,
-            XDG_CONFIG_HOME=config,  # so openbox reads only the system's rc.xml
-            XDG_CACHE_HOME=os.path.join(workdir, "cache"),
-        )
-        try:
-            self.display = self._start_x_server()
-            self.env["DISPLAY"] = self.display
-            self._start_window_manager()
-            self._prepare_accessibility_bus()
-        except BaseException:
-            self.close()
-            raise
-
-    def _start_x_server(self):
-        for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 100):
-            if os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            ready_read, ready_write = os.pipe()
-            width, height = self.screen_size
-            with open(os.path.join(self.workdir, f"xvfb-{number}.log"), "wb") as log:
-                xvfb = subprocess.Popen(
-                    ["Xvfb", f":{number}", "-displayfd", str(ready_write), "-nolisten", "tcp",
-                     "-screen", "0", f"{width}x{height}x24", "-dpi", "96", "-noreset"],
-                    stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                    pass_fds=(ready_write,), preexec_fn=die_with_parent, env=self.env)
-            os.close(ready_write)
-            # Xvfb writes the display number once it accepts clients, or exits
-            # if another server took the number first.
-            announced = b""
-            end = time.monotonic() + DEADLINE
-            while not announced.endswith(b"\n") and time.monotonic() < end:
-                readable, _, _ = select.select([ready_read], [], [], 0.5)
-                if readable:
-                    chunk = os.read(ready_read, 64)
-                    if not chunk:
-                        break
-                    announced += chunk
-            os.close(ready_read)
-            if announced.strip() == str(number).encode():
-                self.processes.append(xvfb)
-                return f":{number}"
-            stop(xvfb)
-        raise Failure("no display number was free for Xvfb")
-
-    def _start_window_manager(self):
-        with open(os.path.join(self.workdir, "openbox.log"), "wb") as log:
-            self.processes.append(subprocess.Popen(
-                ["openbox", "--sm-disable"], stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                preexec_fn=die_with_parent, env=self.env))
-
-        def managed():
-            out = self.x("xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA")
-            return ("window id" in out and "_NET_WORKAREA =" in out), out.strip()
-        wait_for("openbox to manage the screen", managed)
-
-    def _prepare_accessibility_bus(self):
-        # The session bus starts the accessibility bus on demand. Give it the
-        # private directories (its socket goes there), then start it before the
-        # program so that the program's accessibility bridge finds it at once.
-        import gi
-        gi.require_version("Gio", "2.0")
-        from gi.repository import Gio, GLib
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        session.call_sync(
-            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "UpdateActivationEnvironment",
-            GLib.Variant("(a{ss})", ({k: self.env[k] for k in (
-                "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME")},)),
-            None, Gio.DBusCallFlags.NONE, int(DEADLINE * 1000), None)
-        session.call_sync(
-            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, int(DEADLINE * 1000), None)
-
-    def x(self, *argv):
-        """Runs an X client on this display and returns what it printed."""
-        try:
-            done = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=DEADLINE)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{' '.join(argv)} did not finish in {DEADLINE:.0f} s") from None
-        if done.returncode != 0:
-            raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
-        return done.stdout
+        super().__init__(screen_size, window_manager=True, accessibility=True, workdir=workdir)
 
     def screenshot(self, path):
         if shutil.which("import") is None:
@@ -273,10 +133,6 @@ class Desktop:
         if done.returncode != 0:
             return f"no screenshot: import failed: {done.stderr.strip()}"
         return f"screenshot saved to {path}"
-
-    def close(self):
-        for process in reversed(self.processes):
-            stop(process)
 
     def click(self, x, y, repeat=1):
         self.x("xdotool", "mousemove", "--sync", str(x), str(y),
@@ -345,8 +201,8 @@ class Program:
                                          str(self.process.pid)).split()
             except Failure:
                 windows = []
-            return len(windows) >= 1, windows
-        windows = wait_for("the program to show its window", shown)
+            return windows or Pending("no window")
+        windows = wait_for(shown, DEADLINE, "the program to show its window")
         if len(windows) != 1:
             raise Failure(f"the program shows {len(windows)} windows, expected one: {windows}")
         return windows[0]
@@ -416,9 +272,7 @@ class Program:
         return x + width // 2, y + height // 2
 
     def wait_for_exit(self, after):
-        def ended():
-            return self.process.poll() is not None, "running"
-        wait_for(f"the program to end after {after}", ended)
+        wait_for(lambda: self.process.poll() is not None, DEADLINE, f"the program to end after {after}")
         if self.process.returncode != 0:
             raise Failure(f"after {after} the program ended with code {self.process.returncode}, expected 0")
 
@@ -446,9 +300,8 @@ class Screen:
                 return False
 
         def registered():
-            apps = [app for app in pyatspi.Registry.getDesktop(0) if ours(app)]
-            return bool(apps), apps
-        self.app = app = wait_for("the program to appear over AT-SPI", registered)[0]
+            return [app for app in pyatspi.Registry.getDesktop(0) if ours(app)]
+        self.app = app = wait_for(registered, DEADLINE, "the program to appear over AT-SPI")[0]
         windows = [child for child in app if child is not None]
         if [self.name(w) for w in windows] != [CAPTION]:
             raise Failure(f"over AT-SPI the program has the windows {[self.name(w) for w in windows]}, "
@@ -497,9 +350,9 @@ class Screen:
         def agree():
             # At a scale above 1 a place in screen pixels is rounded to whole units.
             atspi, x = self.extents(self.window), self.program.client_rect()
-            return (all(abs(unit * scale - pixel) < scale for unit, pixel in zip(atspi, x)),
-                    f"{atspi} over AT-SPI (in units of {scale} pixels), {x} in X")
-        wait_for("the program to know where its window is", agree)
+            return holds(all(abs(unit * scale - pixel) < scale for unit, pixel in zip(atspi, x)),
+                         f"{atspi} over AT-SPI (in units of {scale} pixels), {x} in X")
+        wait_for(agree, DEADLINE, "the program to know where its window is")
 
     # Reading. AT-SPI clients may cache what they read; every read here asks the program.
 
@@ -572,15 +425,15 @@ class Screen:
         if self.text(box) != "":
             raise Failure(f"{spoken} should be empty before typing, holds {self.text(box)!r}")
         self.click(box)
-        wait_for(f"{spoken} to take the focus when clicked",
-                 lambda: (self.focused(box), f"the focus on {self.focus_owner()}"))
+        wait_for(lambda: holds(self.focused(box), f"the focus on {self.focus_owner()}"), DEADLINE,
+                 f"{spoken} to take the focus when clicked")
         self.desktop.x("xdotool", "type", "--delay", "20", "--", typed)
         self.desktop.x("xdotool", "key", "Tab")
         # The focus moves only once every key before Tab has been handled.
         following_name = TAB_ORDER[(TAB_ORDER.index(spoken) + 1) % len(TAB_ORDER)]
         following = self.controls_by_name()[following_name]
-        wait_for(f"Tab from {spoken} to move the focus to {following_name}",
-                 lambda: (self.focused(following), f"the focus on {self.focus_owner()}"))
+        wait_for(lambda: holds(self.focused(following), f"the focus on {self.focus_owner()}"), DEADLINE,
+                 f"Tab from {spoken} to move the focus to {following_name}")
         return self.text(box)
 
     def controls_by_name(self):
@@ -594,7 +447,8 @@ class Screen:
         handled everything the X server sent it before the key."""
         before = self.focus_owner()
         self.desktop.x("xdotool", "key", "Tab")
-        wait_for("Tab to move the focus", lambda: (self.focus_owner() != before, f"the focus on {before}"))
+        wait_for(lambda: holds(self.focus_owner() != before, f"the focus on {before}"), DEADLINE,
+                 "Tab to move the focus")
 
     def press(self, command, expected):
         """Clicks a button and waits until the game shows the expected state."""
@@ -606,8 +460,8 @@ class Screen:
 
         def reached():
             now = self.state()
-            return now == expected, describe_difference(now, expected)
-        wait_for(f"after a click on {caption!r}, the window", reached)
+            return holds(now == expected, describe_difference(now, expected))
+        wait_for(reached, DEADLINE, f"the window to show the game expected after a click on {caption!r}")
 
 
 def describe_difference(seen, expected):
@@ -626,8 +480,8 @@ def game(boxes, score="0", author_shown=False):
     return {
         "boxes": list(boxes),
         "score": score,
-        "author": "Velastrino" if author_shown else "",
-        "author button": "Nascondi" if author_shown else "Autore",
+        "author": games.AUTHOR if author_shown else "",
+        "author button": games.HIDE_AUTHOR if author_shown else caption(BUTTONS["author"]),
     }
 
 
@@ -635,9 +489,9 @@ def wait_until_maximized(program):
     def maximized():
         states = program.states()
         full = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= states
-        return full and program.frame_rect() == program.work_area(), (
-            f"{program.geometry()}, work area {program.work_area()}")
-    wait_for("the window to open maximized, filling the work area", maximized)
+        return holds(full and program.frame_rect() == program.work_area(),
+                     f"{program.geometry()}, work area {program.work_area()}")
+    wait_for(maximized, DEADLINE, "the window to open maximized, filling the work area")
 
 
 def open_window(program):

@@ -20,7 +20,7 @@ import sys
 
 from announcements import Announcements
 from harness import (BOX_COUNT, BOX_NAMES, BOXES, BUTTONS, CAPTION, LABELS, TAB_ORDER, WORDS, Failure, Program, read_aloud,
-                     caption, describe_difference, game, open_window, place, wait_for)
+                     DEADLINE, caption, describe_difference, game, games, holds, open_window, place, wait_for)
 from name_tags import run_with_screenshots, uncovered_tags
 
 # Room for the maximized window at scale 2: 633x454 window units are 1266x908 pixels.
@@ -79,8 +79,8 @@ class Keyboard:
         return ", ".join(names) if names else "nothing"
 
     def wait_for_focus(self, name, after):
-        wait_for(f"after {after}, the focus should be on {name!r}",
-                 lambda: (self.focus() == name, f"on {self.focus()!r}"))
+        wait_for(lambda: holds(self.focus() == name, f"on {self.focus()!r}"), DEADLINE,
+                 f"the focus to be on {name!r} after {after}")
 
     def move(self, keys, name):
         """Presses keys that move the focus to the control called name. Once the
@@ -137,10 +137,10 @@ def press_button(keyboard, screen, announcements, key, expected, score_changes):
     announcements.forget()
     caption = keyboard.focus()
     keyboard.press(key)
-    wait_for(f"after {key} on {caption!r}, the window",
-             lambda: (screen.state() == expected, describe_difference(screen.state(), expected)))
+    wait_for(lambda: holds(screen.state() == expected, describe_difference(screen.state(), expected)), DEADLINE,
+             f"the window to show the game expected after {key} on {caption!r}")
     if score_changes:
-        kind = announcements.wait_for_text(f"after {key} on {caption!r}, the score label",
+        kind = announcements.wait_for_text(f"the score label after {key} on {caption!r}",
                                            screen.labels["score"], read_aloud(LABELS["score"], expected["score"]))
         print(f"  the score {expected['score']} was announced ({kind})")
 
@@ -196,9 +196,9 @@ def keyboard_game(desktop, binary, findings, scale):
                 keyboard.walk_to("shift+Tab", at, BOX_NAMES[n - 1])
                 at = BOX_NAMES[n - 1]
                 keyboard.type(WORDS[n - 1].lower())
-                wait_for(f"typing {WORDS[n - 1].lower()!r} into {at}",
-                         lambda n=n: (screen.text(screen.boxes[n - 1]) == WORDS[n - 1],
-                                      repr(screen.text(screen.boxes[n - 1]))))
+                wait_for(lambda n=n: holds(screen.text(screen.boxes[n - 1]) == WORDS[n - 1],
+                                           repr(screen.text(screen.boxes[n - 1]))), DEADLINE,
+                         f"{at} to hold {WORDS[n - 1]!r} after typing {WORDS[n - 1].lower()!r}")
         keyboard.walk_to("Tab", at, "Verifica")
         press_button(keyboard, screen, announcements, "Return", game(WORDS, score=str(BOX_COUNT)), score_changes=True)
 
@@ -208,7 +208,7 @@ def keyboard_game(desktop, binary, findings, scale):
         keyboard.walk("shift+Tab", ["Verifica", "Autore"])
         press_button(keyboard, screen, announcements, "Return", game([""] * BOX_COUNT, author_shown=True),
                      score_changes=False)
-        keyboard.wait_for_focus("Nascondi", "pressing 'Autore' (the button takes its new caption)")
+        keyboard.wait_for_focus(games.HIDE_AUTHOR, "pressing 'Autore' (the button takes its new caption)")
         # Enter on the numeric keypad presses a button as the main Enter does.
         press_button(keyboard, screen, announcements, "KP_Enter", game([""] * BOX_COUNT), score_changes=False)
 
@@ -230,9 +230,9 @@ def keys_press_no_button(keyboard, screen, program, expected, n):
         keyboard.press(keys)
         # Tab after the key: once the focus has moved on, the key has been handled.
         keyboard.press("Tab")
-        wait_for(f"after {what} in {box} and then Tab, the focus should be on {following!r}",
-                 lambda: (program.process.poll() is not None or keyboard.focus() == following,
-                          f"on {keyboard.focus()!r}"))
+        wait_for(lambda: holds(program.process.poll() is not None or keyboard.focus() == following,
+                               f"on {keyboard.focus()!r}"), DEADLINE,
+                 f"the focus to be on {following!r} after {what} in {box} and then Tab")
         if program.process.poll() is not None:
             raise Failure(f"{what} in {box} ended the program (code {program.process.returncode})")
         if screen.state() != expected:

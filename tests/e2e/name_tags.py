@@ -10,47 +10,17 @@ signpost's tag lies under no box, so its rectangle must show dark lettering:
 that tells the mapping lands on the tags at all.
 """
 
-import csv
 import math
-import os
 import shutil
 import subprocess
 
-from harness import DEADLINE, LAYOUT, Failure, run_scenarios
+from harness import DEADLINE, TABLE, Failure, run_scenarios
+from testkit.tags import DARK_LUMA, TAGS_CSV, read_tags, window_rect
 
-TAGS_CSV = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pictures", "tags.csv")
-
-# Each page ("left" for left.gif): its size in picture pixels and the pane
-# (left, top, width, height) it is stretched into, in window units.
-PANES = {
-    os.path.splitext(part["picture"]["file"])[0]: (
-        (part["picture"]["width"], part["picture"]["height"]),
-        (part["left"], part["top"], part["width"], part["height"]))
-    for part in LAYOUT["controls"] if part.get("picture") and part["picture"]["file"]
-}
+# Each page ("left" for left.gif): its size in picture pixels and the pane it is stretched into.
+PANES = TABLE.panes()
 
 UNCOVERED_TAG = "signpost"
-
-# A pixel this dark or darker is lettering or a tag's frame: the box's
-# background and the tag's white card are far lighter.
-DARK_LUMA = 128
-
-
-def read_tags():
-    """(name, page, (left, top, right, bottom) in picture pixels) of each tag."""
-    with open(TAGS_CSV, newline="") as table:
-        return [(row["tag"], row["page"], tuple(int(row[k]) for k in ("left", "top", "right", "bottom")))
-                for row in csv.DictReader(table)]
-
-
-def window_rect(page, rect):
-    """A rectangle of a page in window units (fractions kept): left, top, right, bottom."""
-    if page not in PANES:
-        raise Failure(f"no pane of the window shows the page {page!r} of {TAGS_CSV}; the panes show {sorted(PANES)}")
-    (picture_width, picture_height), (pane_x, pane_y, pane_width, pane_height) = PANES[page]
-    left, top, right, bottom = rect
-    return (pane_x + left * pane_width / picture_width, pane_y + top * pane_height / picture_height,
-            pane_x + right * pane_width / picture_width, pane_y + bottom * pane_height / picture_height)
 
 
 def screen_pixels(rect, origin, scale):
@@ -102,7 +72,11 @@ def uncovered_tags(desktop, origin, scale, boxes):
         raise Failure(f"{TAGS_CSV} lists the tags {[name for name, _, _ in tags]}, "
                       f"expected one a box and the {UNCOVERED_TAG}")
     for name, page, rect in tags:
-        xs, ys = screen_pixels(window_rect(page, rect), origin, scale)
+        try:
+            where = window_rect(PANES, page, rect)
+        except KeyError as error:
+            raise Failure(error.args[0]) from None
+        xs, ys = screen_pixels(where, origin, scale)
         if not xs or not ys or xs.stop > shot.width or ys.stop > shot.height:
             faults.append(f"the {name} tag maps to screen pixels x {xs}, y {ys}, not on the "
                           f"{shot.width}x{shot.height} screen")

@@ -12,8 +12,8 @@ Exit status: 0 when every scenario passed, 1 otherwise.
 
 import sys
 
-from harness import (BOX_COUNT, BOX_NAMES, RESTORED_FRAME, WORDS, Failure, Program, describe_difference, game,
-                     open_window, run_scenarios, wait_for)
+from harness import (BOX_COUNT, BOX_NAMES, DEADLINE, RESTORED_FRAME, WORDS, Failure, Program, describe_difference, game,
+                     holds, open_window, run_scenarios, wait_for)
 
 SCREEN_SIZE = (1280, 800)
 
@@ -91,16 +91,15 @@ def scenario_restore_then_close(desktop, binary, findings):
         fx, fy, fwidth, _ = program.frame_rect()
         client_top = program.client_rect()[1]
         desktop.click(fx + fwidth // 2, (fy + client_top) // 2, repeat=2)  # double click on the title bar
-        wait_for("a double click on the title bar to restore the window",
-                 lambda: (not program.states() & {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"},
-                          program.geometry()))
+        wait_for(lambda: holds(not program.states() & {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"},
+                               program.geometry()), DEADLINE, "a double click on the title bar to restore the window")
         # Once the program has taken a key pressed after the restore, it has also
         # seen the restore and asked for its own place.
         screen.press_tab()
         # A wrong place or size is noted, and the window is still closed from its title bar.
         with findings.noted():
-            wait_for(f"the restored window's outer frame should be {RESTORED_FRAME}",
-                     lambda: (program.frame_rect() == RESTORED_FRAME, program.geometry()))
+            wait_for(lambda: holds(program.frame_rect() == RESTORED_FRAME, program.geometry()), DEADLINE,
+                     f"the restored window's outer frame to be {RESTORED_FRAME}")
         screen.settle()
         wrong = screen.layout_mismatches()
         if wrong:
@@ -110,24 +109,21 @@ def scenario_restore_then_close(desktop, binary, findings):
         # again, the window comes back where the player had it.
         desktop.x("xdotool", "windowmove", "--sync", program.window, "200", "150")
         desktop.x("xdotool", "windowsize", "--sync", program.window, "700", "520")
-        moved = wait_for("the window to take the place and size it was given",
-                         lambda: (program.frame_rect() != RESTORED_FRAME and program.client_rect()[2:] == (700, 520),
-                                  program.geometry()))
+        wait_for(lambda: holds(program.frame_rect() != RESTORED_FRAME and program.client_rect()[2:] == (700, 520),
+                               program.geometry()), DEADLINE, "the window to take the place and size it was given")
         moved = program.frame_rect()
         title_bar = lambda: (program.frame_rect()[0] + program.frame_rect()[2] // 2,
                              (program.frame_rect()[1] + program.client_rect()[1]) // 2)
         desktop.click(*title_bar(), repeat=2)
-        wait_for("a double click on the title bar to maximize the window again",
-                 lambda: ({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= program.states(),
-                          program.geometry()))
+        wait_for(lambda: holds({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= program.states(),
+                               program.geometry()), DEADLINE, "a double click on the title bar to maximize the window again")
         desktop.click(*title_bar(), repeat=2)
-        wait_for("a double click on the title bar to restore the window again",
-                 lambda: (not program.states() & {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"},
-                          program.geometry()))
+        wait_for(lambda: holds(not program.states() & {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"},
+                               program.geometry()), DEADLINE, "a double click on the title bar to restore the window again")
         screen.press_tab()
         with findings.noted():
-            wait_for(f"restored again, the window's outer frame should be where the player left it, {moved}",
-                     lambda: (program.frame_rect() == moved, program.geometry()))
+            wait_for(lambda: holds(program.frame_rect() == moved, program.geometry()), DEADLINE,
+                     f"the window's outer frame, restored again, to be where the player left it, {moved}")
 
         if screen.type_answer(10, "corvo") != "CORVO":
             raise Failure("typing 'corvo' into Casella 10 does not show 'CORVO'")

@@ -11,7 +11,7 @@ import (for the screenshot) is not installed.
 
 import sys
 
-from harness import BOXES, Program, open_window, place, wait_for
+from harness import BOXES, DEADLINE, Program, holds, open_window, place, wait_for
 from name_tags import run_with_screenshots, uncovered_tags
 
 # Room for the maximized window at scale 3: 633x454 window units are 1899x1362 pixels.
@@ -28,9 +28,9 @@ def boxes_cover_tags(desktop, binary, findings, scale):
         # of it: look again until it does, and report what the last look showed.
         def covered():
             faults = uncovered_tags(desktop, client[:2], scale, boxes)
-            return not faults, "; ".join(faults)
+            return holds(not faults, "; ".join(faults))
 
-        wait_for(f"each box hiding its tag at scale {scale}", covered)
+        wait_for(covered, DEADLINE, f"each box to hide its tag at scale {scale}")
 
 
 def scenario_boxes_cover_tags_at_scale_1_25(desktop, binary, findings):

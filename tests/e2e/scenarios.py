@@ -8,18 +8,16 @@ Usage: E2E_PROGRAM=PATH-TO-FRONDIVIA E2E_LAYOUT=PATH-TO-LAYOUT-TABLE scenarios.p
 Exit status: 0 when every game passed, 1 otherwise.
 """
 
-import os
 import sys
 
-from harness import BUTTONS, Failure, Program, describe_difference, open_window, run_scenarios, wait_for
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
-import games  # noqa: E402
+from harness import (BUTTONS, DEADLINE, Failure, Program, caption, describe_difference, games, holds, open_window,
+                     run_scenarios, wait_for)
 
 SCREEN_SIZE = (1280, 800)
 
-# The command each caption gives (the author button reads "Nascondi" while the author is shown).
-COMMANDS = {"Verifica": "check", "Ricomincia": "restart", "Esci": "exit", "Autore": "author", "Nascondi": "author"}
+# The command each caption gives (the author button reads another caption while the author is shown).
+COMMANDS = {caption(name): command for command, name in BUTTONS.items()}
+COMMANDS[games.HIDE_AUTHOR] = "author"
 
 
 def scenario_for(name, steps):
@@ -41,8 +39,8 @@ def scenario_for(name, steps):
                 expected = {"boxes": step.boxes, "score": step.score, "author": step.author,
                             "author button": step.author_button}
                 screen.settle()
-                wait_for(f"after {where}, the window",
-                         lambda: (screen.state() == expected, describe_difference(screen.state(), expected)))
+                wait_for(lambda: holds(screen.state() == expected, describe_difference(screen.state(), expected)),
+                         DEADLINE, f"the window to show the game expected after {where}")
 
     scenario.__name__ = f"scenario_{name}"
     return scenario

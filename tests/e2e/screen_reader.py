@@ -15,7 +15,8 @@ Exit status: 0 when every scenario passed, 1 otherwise.
 import sys
 
 from announcements import Announcements
-from harness import BOXES, LABELS, LAYOUT, PARTS, Failure, Program, game, open_window, read_aloud, wait_for
+from harness import (BOXES, DEADLINE, LABELS, LAYOUT, PARTS, Failure, Program, game, holds, open_window, read_aloud,
+                     wait_for)
 
 SCREEN_SIZE = (1280, 800)
 
@@ -55,10 +56,10 @@ def scenario_boxes_take_only_what_they_admit(desktop, binary, findings):
                 if program.process.poll() is not None:
                     raise Failure(f"{call} ended the program (code {program.process.returncode})") from None
                 print(f"  {call} was refused: {error}")
-            wait_for(f"after {call}, Casella 1 should hold {expected!r}",
-                     lambda: (program.process.poll() is None and screen.text(box) == expected,
-                              f"{screen.text(box)!r}" if program.process.poll() is None
-                              else f"the program ended with code {program.process.returncode}"))
+            wait_for(lambda: holds(program.process.poll() is None and screen.text(box) == expected,
+                                   f"{screen.text(box)!r}" if program.process.poll() is None
+                                   else f"the program ended with code {program.process.returncode}"),
+                     DEADLINE, f"Casella 1 to hold {expected!r} after {call}")
         # Still answering: a check scores the box as it shows.
         screen.press("check", game([""] * 14))
 
@@ -84,10 +85,11 @@ def scenario_characters_outside_the_basic_plane_stay_whole(desktop, binary, find
         editable = box.queryEditableText()
         for before, call, edit, expected in WHOLE_CHARACTERS:
             editable.setTextContents(before)
-            wait_for(f"Casella 2 to hold {before!r}", lambda: (screen.text(box) == before, repr(screen.text(box))))
+            wait_for(lambda: holds(screen.text(box) == before, repr(screen.text(box))), DEADLINE,
+                     f"Casella 2 to hold {before!r}")
             edit(editable)
-            wait_for(f"after {call} on {before!r}, Casella 2 should hold {expected!r}",
-                     lambda: (screen.text(box) == expected, repr(screen.text(box))))
+            wait_for(lambda: holds(screen.text(box) == expected, repr(screen.text(box))), DEADLINE,
+                     f"Casella 2 to hold {expected!r} after {call} on {before!r}")
         text = box.queryText()
         seen = (text.characterCount, text.getText(4, 5), text.getText(5, -1))
         if seen != (7, SMILE, "B" + SMILE):
@@ -121,13 +123,13 @@ def scenario_every_score_is_announced(desktop, binary, findings):
         for press, score_after in (("check", "0"), ("check", "0"), ("restart", "0"), ("check", "0")):
             announcements.forget()
             screen.click(screen.buttons[press])
-            announcements.wait_for_text(f"after a click on {screen.name(screen.buttons[press])!r}, the score label",
+            announcements.wait_for_text(f"the score label after a click on {screen.name(screen.buttons[press])!r}",
                                         score, read_aloud(LABELS["score"], score_after))
         screen.type_answer(1, "gufo")
         for press, score_after in (("check", "1"), ("check", "1"), ("restart", "0")):
             announcements.forget()
             screen.click(screen.buttons[press])
-            announcements.wait_for_text(f"after a click on {screen.name(screen.buttons[press])!r}, the score label",
+            announcements.wait_for_text(f"the score label after a click on {screen.name(screen.buttons[press])!r}",
                                         score, read_aloud(LABELS["score"], score_after))
 
 

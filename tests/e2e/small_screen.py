@@ -10,7 +10,7 @@ Exit status: 0 when every scenario passed, 1 otherwise.
 
 import sys
 
-from harness import Failure, Program, game, open_window, run_scenarios, wait_for
+from harness import DEADLINE, Failure, Program, game, holds, open_window, run_scenarios, wait_for
 from keyboard_play import TAB_ORDER, Keyboard
 
 SCREEN_SIZE = (1280, 1024)
@@ -50,8 +50,8 @@ def scenario_every_control_comes_into_view(desktop, binary, findings):
         if not wait_for_view(screen, program, screen.labels["score"]):
             raise Failure("with the focus on 'Verifica' the score is out of the window")
         keyboard.press("space")
-        wait_for("Space on 'Verifica' to check the answers",
-                 lambda: (screen.state() == game(["GUFO"] + [""] * 13, score="1"), screen.state()))
+        wait_for(lambda: holds(screen.state() == game(["GUFO"] + [""] * 13, score="1"), screen.state()), DEADLINE,
+                 "Space on 'Verifica' to check the answers")
 
         # "Ricomincia", brought into view with Tab, is clicked with the mouse.
         keyboard.move("Tab", "Ricomincia")
@@ -62,8 +62,8 @@ def scenario_every_control_comes_into_view(desktop, binary, findings):
 
 def wait_for_view(screen, program, accessible):
     try:
-        wait_for(f"{screen.name(accessible)!r} to show in the window",
-                 lambda: (on_screen(screen, program, accessible), screen.extents(accessible)), deadline=5)
+        wait_for(lambda: holds(on_screen(screen, program, accessible), screen.extents(accessible)), 5,
+                 f"{screen.name(accessible)!r} to show in the window")
         return True
     except Failure:
         return False

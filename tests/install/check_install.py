@@ -19,23 +19,22 @@ import ctypes.util
 import gzip
 import os
 import re
-import select
-import signal
 import struct
 import subprocess
 import sys
 import tempfile
-import time
 import xml.etree.ElementTree as ET
 
 from installed_files import ICON_SIZES, SKIPPED, installed_files, missing_tool
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from testkit.wait import Failure, wait_for  # noqa: E402
+from testkit.xsession import XSession, die_with_parent, stop  # noqa: E402
+
 # Longest time the program may take to show its window or to end, on a busy machine.
 DEADLINE = 20.0
-POLL_INTERVAL = 0.05
 
 CAPTION = "Frondivia 1"
-FIRST_DISPLAY = 170  # above the ones people use by hand and the end-to-end tests' ones
 
 TOOLS = [
     # (command, Debian package)
@@ -60,25 +59,9 @@ XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 SVG_ROOT = "{http://www.w3.org/2000/svg}svg"
 
 
-class Failure(Exception):
-    pass
-
-
 def run(argv, **kwargs):
     return subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                           **kwargs)
-
-
-def wait_for(description, probe, deadline=DEADLINE):
-    """Polls probe until it returns something true, and returns that."""
-    end = time.monotonic() + deadline
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise Failure(f"after {deadline:.0f} s still waiting for {description}")
-        time.sleep(POLL_INTERVAL)
 
 
 # --- the installed files ---------------------------------------------------
@@ -229,13 +212,6 @@ class Xlib:
                                         ctypes.c_long, ctypes.c_void_p]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
-    def answers(self, display):
-        """Whether an X server accepts clients on display (":N")."""
-        connection = self.lib.XOpenDisplay(display.encode())
-        if connection:
-            self.lib.XCloseDisplay(connection)
-        return bool(connection)
-
     def ask_to_close(self, display, window):
         """Asks the window to close as a desktop's close button does: WM_DELETE_WINDOW."""
 
@@ -262,54 +238,6 @@ class Xlib:
         self.lib.XCloseDisplay(connection)  # flushes the request
 
 
-def start_x_server(xlib, log):
-    """Starts Xvfb on the first free display from FIRST_DISPLAY; returns (process, ":N")."""
-    for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 50):
-        # A server another user or container runs may hold the number without a
-        # lock file we can see: ask before starting ours.
-        if xlib.answers(f":{number}"):
-            continue
-        ready_read, ready_write = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", f":{number}", "-displayfd", str(ready_write), "-nolisten", "tcp",
-             "-screen", "0", "1280x800x24"],
-            stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(ready_write,),
-            preexec_fn=end_with_parent)
-        os.close(ready_write)
-        # Xvfb writes the display number and then a line break once it accepts
-        # clients, or exits without writing when the display is taken. The pipe
-        # stays open until the line break: Xvfb gives up if it cannot write it.
-        written = b""
-        end = time.monotonic() + DEADLINE
-        while not written.endswith(b"\n") and time.monotonic() < end:
-            readable, _, _ = select.select([ready_read], [], [], end - time.monotonic())
-            chunk = os.read(ready_read, 64) if readable else b""
-            if not chunk:
-                break
-            written += chunk
-        os.close(ready_read)
-        if written.strip() == str(number).encode():
-            return server, f":{number}"
-        stop(server)
-    raise Failure("no display was free for Xvfb")
-
-
-def end_with_parent():
-    """In a child process: be sent SIGTERM when the test ends, however it ends."""
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
-
-
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(DEADLINE)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
 def window_icon_sizes(display, window):
     """The sizes of the icons the window hands to the desktop (_NET_WM_ICON)."""
     result = run(["xprop", "-display", display, "-id", window, "-len", "100000000", "-notype",
@@ -333,7 +261,7 @@ def play_installed_program(xlib, program_path, entry, display, workdir):
     """Starts the program, checks its window, closes it; returns the problems seen."""
     problems = []
     runtime = os.path.join(workdir, "runtime")
-    os.mkdir(runtime, 0o700)
+    os.makedirs(runtime, 0o700, exist_ok=True)
     # Only what a desktop session would give it: no session bus to reach, no
     # platform or plugin settings from the caller.
     environment = {
@@ -347,7 +275,7 @@ def play_installed_program(xlib, program_path, entry, display, workdir):
     with open(os.path.join(workdir, "program.log"), "w+") as log:
         program = subprocess.Popen([program_path], env=environment, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=subprocess.STDOUT, cwd=workdir,
-                                   preexec_fn=end_with_parent)
+                                   preexec_fn=die_with_parent)
         try:
             def shown():
                 if program.poll() is not None:
@@ -361,7 +289,7 @@ def play_installed_program(xlib, program_path, entry, display, workdir):
                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
                 return found.stdout.split()
 
-            windows = wait_for(f'the window "{CAPTION}"', shown)
+            windows = wait_for(shown, DEADLINE, f'the window "{CAPTION}" to appear')
             if len(windows) != 1:
                 problems.append(f'{len(windows)} windows are titled "{CAPTION}", expected one')
             window = windows[0]
@@ -376,8 +304,8 @@ def play_installed_program(xlib, program_path, entry, display, workdir):
                                 f"entry's StartupWMClass {entry.get('StartupWMClass')!r}")
 
             xlib.ask_to_close(display, window)
-            wait_for("the program to end after its window was asked to close",
-                     lambda: program.poll() is not None)
+            wait_for(lambda: program.poll() is not None, DEADLINE,
+                     "the program to end after its window was asked to close")
             if program.returncode != 0:
                 problems.append(f"closing the window ended the program with code "
                                 f"{program.returncode}, expected 0")
@@ -394,20 +322,16 @@ def play_installed_program(xlib, program_path, entry, display, workdir):
 
 def check_program_starts(prefix, entry, workdir):
     xlib = Xlib()
-    log_path = os.path.join(workdir, "xvfb.log")
-    with open(log_path, "w") as log:
-        try:
-            server, display = start_x_server(xlib, log)
-        except Failure as e:
-            return [str(e)]
-        try:
-            problems = play_installed_program(xlib, os.path.join(prefix, "bin/frondivia"), entry,
-                                              display, workdir)
-        finally:
-            stop(server)
-    if problems:
-        with open(log_path) as log:
-            problems.append(f"Xvfb on {display} wrote:\n{log.read().strip()}")
+    try:
+        session = XSession((1280, 800), workdir=workdir)
+    except Failure as e:
+        return [str(e)]
+    with session:
+        problems = play_installed_program(xlib, os.path.join(prefix, "bin/frondivia"), entry, session.display,
+                                          workdir)
+        if problems:
+            with open(session.log("xvfb.log"), errors="replace") as log:
+                problems.append(f"Xvfb on {session.display} wrote:\n{log.read().strip()}")
     return problems
 
 

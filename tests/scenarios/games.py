@@ -8,6 +8,12 @@ import os
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "games.json")
 BOX_COUNT = 14
 
+with open(TABLE, encoding="utf-8") as _table:
+    _shown = json.load(_table)["authorShown"]
+# What "Autore" shows (the author's name) and the caption the button then takes.
+AUTHOR = _shown["author"]
+HIDE_AUTHOR = _shown["button"]
+
 
 class Step:
     """kind "type" (box, text) or "click" (caption); after it: boxes (14
@@ -24,7 +30,7 @@ class Step:
         self.boxes = list(state["boxes"])
         self.score = state["score"]
         self.author = state["author"]
-        self.author_button = "Nascondi" if self.author else "Autore"
+        self.author_button = HIDE_AUTHOR if self.author else "Autore"
         self.closed = state["closed"]
 
     def __repr__(self):

@@ -21,11 +21,16 @@ import os
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 import png
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from testkit.wait import wait_for  # noqa: E402,F401  (the page's tests take it from here)
+from testkit.xsession import XSession  # noqa: E402
 
 try:
     from selenium import webdriver
@@ -46,7 +51,6 @@ FEATURES = {
     "touch": "touch input is Chromium's DevTools protocol or WebDriver's touch actions, which WebKitGTK's driver "
              "sends as a mouse",
     "console": "the browser's console is read through ChromeDriver's log",
-    "script-before-page": "a script run before the page's own is Chromium's DevTools protocol",
     "accessibility-tree": "the browser's accessibility tree is read through Chromium's DevTools protocol",
     "small-screen": "a screen smaller than the machine's is Chromium's DevTools protocol",
     "screen-size": "a screen of a given size is Chromium's DevTools protocol, Firefox's headless screen or "
@@ -70,17 +74,6 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise RuntimeError(f"{what} did not happen within {seconds} s")
-        time.sleep(0.05)
 
 
 class Engine:
@@ -420,9 +413,6 @@ class WebKit(Engine):
     quirks = {
         "insert-line-breaks": "WebKit's execCommand('insertText') turns a line break into a space before the page "
                               "hears of it (beforeinput already carries the space)",
-        "prerendered-text": "the window drawn beforehand has its captions measured in Chromium, as the page is "
-                            "built; WebKit rounds glyph advances, so its own window condenses the word list and "
-                            "the title otherwise (some 7,500 pixels differ)",
     }
 
     def __init__(self):
@@ -441,17 +431,8 @@ class WebKit(Engine):
 
     def start(self):
         from selenium.webdriver.webkitgtk.options import Options
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "%dx%dx24" % self.settings.get("screen", (1600, 1200)),
-                                      "-nolisten", "tcp", "-noreset"], pass_fds=[write],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as answer:
-            display = answer.readline().strip()
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + display, GDK_BACKEND="x11", GDK_SCALE="1", LANGUAGE="it")
+        self.xvfb = XSession(self.settings.get("screen", (1600, 1200)))
+        env = dict(os.environ, DISPLAY=self.xvfb.display, GDK_BACKEND="x11", GDK_SCALE="1", LANGUAGE="it")
         env.pop("WAYLAND_DISPLAY", None)
         port = free_port()
         self.server = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"], env=env,
@@ -473,14 +454,15 @@ class WebKit(Engine):
 
     def stop(self):
         super().stop()
-        for process in (self.server, self.xvfb):
-            if process:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        if self.server:
+            self.server.terminate()
+            try:
+                self.server.wait(10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+        if self.xvfb:
+            self.xvfb.close()
         self.server = self.xvfb = None
 
 

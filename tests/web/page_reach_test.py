@@ -63,7 +63,7 @@ class Reach(PageDriver):
         return self.d.execute_script(script, *args)
 
     def part(self, name):
-        return self.d.find_element(By.CSS_SELECTOR, f'.vcl-form:not(#vcl-prerendered) [data-vcl-name="{name}"]')
+        return self.d.find_element(By.CSS_SELECTOR, f'.vcl-form [data-vcl-name="{name}"]')
 
     def viewport_rect(self, name):
         """left, top, right, bottom of a part in the viewport, in CSS pixels."""

@@ -14,9 +14,7 @@ skipped elsewhere, saying why. Exits 77 (skipped) when the page has not been
 built or the engine, its driver or Selenium is not installed.
 """
 
-import csv
 import functools
-import json
 import http.server
 import os
 import re
@@ -37,8 +35,6 @@ LAYOUT_TABLE = sys.argv[2] if len(sys.argv) > 2 else ""
 try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.actions.action_builder import ActionBuilder
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError:
@@ -49,16 +45,12 @@ import engines  # noqa: E402
 sys.path.insert(0, os.path.join(SOURCE, "tests", "scenarios"))
 import games  # noqa: E402
 import png  # noqa: E402,F401  (tests beside this one take it from here)
+sys.path.insert(0, os.path.join(SOURCE, "tests"))
+from testkit.layout import read_layout  # noqa: E402
+from testkit.tags import DARK_LUMA, read_tags, window_rect  # noqa: E402
 
-
-def read_layout():
-    """The window's layout table, which the desktop build writes from the window's
-    description (buildtools/layout_table.cpp)."""
-    with open(LAYOUT_TABLE, encoding="utf-8") as table:
-        return json.load(table)
-
-
-LAYOUT = read_layout() if os.path.isfile(LAYOUT_TABLE) else None
+# The window's layout table, which the desktop build writes from the window's description.
+LAYOUT = read_layout(os.path.abspath(LAYOUT_TABLE)).table if os.path.isfile(LAYOUT_TABLE) else None
 if LAYOUT:
     PARTS = {part["name"]: part for part in LAYOUT["controls"]}
     TITLE = LAYOUT["form"]["caption"]
@@ -72,10 +64,7 @@ if LAYOUT:
               for name, p in PARTS.items() if p["class"] == "TLabel"}
     TAB_ORDER = [PARTS[name]["accessibleName"] or PARTS[name]["caption"] for name in LAYOUT["tabOrder"]]
     # Each page: its size in picture pixels and the pane it is stretched into.
-    PANES = {PARTS[name]["picture"]["file"].split(".")[0]: (
-        (PARTS[name]["picture"]["width"], PARTS[name]["picture"]["height"]), PLACES[name])
-        for name in PARTS if PARTS[name]["class"] == "TImage"}
-DARK_LUMA = 128
+    PANES = read_layout(os.path.abspath(LAYOUT_TABLE)).panes()
 # axe-core, as scripts/install-web-tools installs it.
 AXE = os.path.join(HERE, "tools", "node_modules", "axe-core", "axe.min.js")
 # What the audit finds and the page keeps on purpose: the answer boxes' text in
@@ -84,19 +73,6 @@ AXE = os.path.join(HERE, "tools", "node_modules", "axe-core", "axe.min.js")
 KNOWN_AUDIT_FINDING = re.compile(r'color-contrast \(serious\): input\[data-vcl-name="Edit\d+"\]')
 # A viewport narrower than the window, as small as every engine's window can be.
 SMALL_VIEWPORT = (500, 600)
-
-
-def read_tags():
-    with open(os.path.join(SOURCE, "pictures", "tags.csv"), newline="") as table:
-        return [(row["tag"], row["page"], tuple(int(row[k]) for k in ("left", "top", "right", "bottom")))
-                for row in csv.DictReader(table)]
-
-
-def window_rect(page, rect):
-    (width, height), (x, y, pane_width, pane_height) = PANES[page]
-    left, top, right, bottom = rect
-    return (x + left * pane_width / width, y + top * pane_height / height, x + right * pane_width / width,
-            y + bottom * pane_height / height)
 
 
 class Browser:
@@ -172,7 +148,7 @@ class PageDriver:
             time.sleep(0.02)
 
     def wait_started(self):
-        """Until the program has shown its window (in place of the one drawn beforehand)."""
+        """Until the program has shown its window."""
         deadline = time.monotonic() + 20
         while not self.ready():
             failed = self.ask("var f = document.getElementById('vcl-failed'); "
@@ -273,7 +249,7 @@ class PageDriver:
                               "b.style.visibility = 'hidden'; })")
         bare = self.screenshot(scale)
         for name, page, rect in read_tags():
-            where = window_rect(page, rect)
+            where = window_rect(PANES, page, rect)
             with self.subTest(tag=name, scale=scale):
                 self.assertGreater(self.dark_pixels(bare, where, scale), 20, "the tag is drawn where described")
                 if name.startswith("Edit"):
@@ -518,12 +494,12 @@ class PageTests(PageDriver):
 
     def test_author_toggle(self):
         self.button("Autore").click()
-        self.assertEqual((self.caption("Label4"), self.part("Button4").text), ("Velastrino", "Nascondi"))
+        self.assertEqual((self.caption("Label4"), self.part("Button4").text), (games.AUTHOR, games.HIDE_AUTHOR))
         self.assertGreater(self.rect(self.part("Label4"))[2], 3, "the label grows to its text")
         # Across a check and a restart, the author stays shown.
         self.button("Verifica").click()
         self.button("Ricomincia").click()
-        self.assertEqual(self.caption("Label4"), "Velastrino")
+        self.assertEqual(self.caption("Label4"), games.AUTHOR)
         # A clicked button has the focus, as on the desktop, and the keyboard goes on
         # from it. (Tab first: in WebKit, a Shift+Tab right after a click moves nothing.)
         self.assertEqual(self.active(), "Ricomincia")
@@ -531,11 +507,11 @@ class PageTests(PageDriver):
         self.assertEqual(self.active(), "Esci")
         for _ in range(3):
             self.keys(Keys.SHIFT, Keys.TAB)
-        self.assertEqual(self.active(), "Nascondi")
+        self.assertEqual(self.active(), games.HIDE_AUTHOR)
         self.keys(Keys.ENTER)
         self.assertEqual((self.caption("Label4"), self.part("Button4").text), ("", "Autore"))
         self.keys(Keys.SPACE)
-        self.assertEqual(self.part("Button4").text, "Nascondi")
+        self.assertEqual(self.part("Button4").text, games.HIDE_AUTHOR)
 
     def test_exit_ends_and_offers_to_play_again(self):
         self.box(1).click()
@@ -623,67 +599,6 @@ class PageTests(PageDriver):
         self.assertTrue(self.d.find_element(By.ID, "vcl-ended").is_displayed())
         self.assertEqual(self.audit(), [], "the closed screen")
 
-    # -- the window drawn before the program starts -------------------------------------
-    HOLD = "WebAssembly.instantiateStreaming = function () { return new Promise(function () {}); };"
-
-    def load_held(self):
-        """Loads the page with its program held back, as on a slow machine: the
-        window drawn when the page was made is all there is. Chromium runs the
-        holding script before the page's own; elsewhere a copy of the page
-        begins with it, opened the same way (from disk, or over HTTP)."""
-        if self.engine.can("script-before-page"):
-            held = self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": self.HOLD})
-            try:
-                self.d.get(self.url)
-                self.wait_for_first_paint()
-            finally:
-                self.d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                       {"identifier": held["identifier"]})
-        else:
-            self.d.get(held_copy(self.url, self.HOLD))
-            self.wait_for_first_paint()
-        self.assertFalse(self.d.execute_script("return document.documentElement.hasAttribute('data-vcl-ready')"))
-
-    def wait_for_first_paint(self):
-        self.wait_until(lambda: self.d.execute_script(
-            "return document.documentElement.hasAttribute('data-vcl-painted')"), "the first paint")
-
-    def test_window_drawn_beforehand_is_the_programs_and_inert(self):
-        self.engine.set_viewport(800, 600)
-        self.load_held()
-        drawn = self.d.find_element(By.CSS_SELECTOR, ".vcl-form")
-        self.assertEqual(drawn.get_attribute("id"), "vcl-prerendered")
-        self.assertTrue(self.d.execute_script("return arguments[0].inert", drawn))
-        before = self.screenshot(1)
-        # Nothing in it takes focus or text: a click on a box lands on the page.
-        x, y = self.d.execute_script("var r = arguments[0].getBoundingClientRect();"
-                                     "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]",
-                                     self.box(1))
-        click = ActionBuilder(self.d)  # at a place: WebKit's driver moves to no inert element
-        click.pointer_action.move_to_location(x, y).click()
-        click.perform()
-        ActionChains(self.d).send_keys("gufo").perform()
-        self.assertEqual((self.d.execute_script("return document.activeElement === document.body"), self.texts()),
-                         (True, [""] * 14))
-
-        self.load()
-        self.assertEqual(len(self.d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])")), 1)
-        self.assertEqual(self.d.find_elements(By.ID, "vcl-prerendered"), [])
-        self.d.execute_script("document.activeElement.blur()")  # no caret in the picture
-        if "prerendered-text" in self.engine.quirks:
-            self.skipTest(self.engine.quirks["prerendered-text"])
-        after = self.screenshot(1)
-        differing = [(x, y) for y in range(after.height) for x in range(after.width)
-                     if before.pixel(x, y) != after.pixel(x, y)]
-        self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from the program's window")
-
-    @needs("small-screen")
-    def test_window_drawn_beforehand_fits_a_small_viewport(self):
-        self.engine.set_viewport(*SMALL_VIEWPORT, screen=SMALL_VIEWPORT)
-        self.load_held()
-        scale = SMALL_VIEWPORT[0] / 633
-        self.assertPlaceScaled(self.rect(self.box(14)), PLACES["Edit14"], scale)
-
     # -- screens ----------------------------------------------------------------------
     def test_each_box_hides_its_tag(self):
         self.check_tags_hidden(1)
@@ -725,7 +640,7 @@ class PageTests(PageDriver):
         tap = self.engine.tap
 
         tap(self.button("Autore"))
-        self.wait_until(lambda: self.part("Button4").text == "Nascondi", "the author shown by a tap")
+        self.wait_until(lambda: self.part("Button4").text == games.HIDE_AUTHOR, "the author shown by a tap")
         tap(self.box(5))
         self.wait_until(lambda: self.active() == "Casella 5", "a box focused by a tap")
         self.insert("strega")

@@ -84,6 +84,18 @@ PropertyTable<Target> fontProperties()
     };
 }
 
+// Where a form or a part lies and how large it is.
+template <class Target>
+PropertyTable<Target> placeProperties()
+{
+    return {
+        {"Left", [](Target& t, const FormValue& v) { t.left = v.int32(); }},
+        {"Top", [](Target& t, const FormValue& v) { t.top = v.int32(); }},
+        {"Width", [](Target& t, const FormValue& v) { t.width = nonNegative(v); }},
+        {"Height", [](Target& t, const FormValue& v) { t.height = nonNegative(v); }},
+    };
+}
+
 using ControlTable = PropertyTable<ControlSpec>;
 
 template <class Kind, class F>
@@ -96,11 +108,8 @@ std::function<void(ControlSpec&, const FormValue&)> on(F apply)
 ControlTable controlProperties()
 {
     ControlTable table = fontProperties<ControlSpec>();
+    table.merge(placeProperties<ControlSpec>());
     table.merge(ControlTable{
-        {"Left", [](ControlSpec& c, const FormValue& v) { c.left = v.int32(); }},
-        {"Top", [](ControlSpec& c, const FormValue& v) { c.top = v.int32(); }},
-        {"Width", [](ControlSpec& c, const FormValue& v) { c.width = nonNegative(v); }},
-        {"Height", [](ControlSpec& c, const FormValue& v) { c.height = nonNegative(v); }},
         {"Visible", [](ControlSpec& c, const FormValue& v) { c.visible = v.boolean(); }},
         {"AccessibleName", [](ControlSpec& c, const FormValue& v) { c.accessibleName = v.string(); }},
         {"AccessibleDescription", [](ControlSpec& c, const FormValue& v) { c.accessibleDescription = v.string(); }},
@@ -208,11 +217,8 @@ const FormTable& formProperties()
 {
     static const FormTable table = [] {
         FormTable t = fontProperties<FormSpec>();
+        t.merge(placeProperties<FormSpec>());
         t.merge(FormTable{
-            {"Left", [](FormSpec& f, const FormValue& v) { f.left = v.int32(); }},
-            {"Top", [](FormSpec& f, const FormValue& v) { f.top = v.int32(); }},
-            {"Width", [](FormSpec& f, const FormValue& v) { f.width = nonNegative(v); }},
-            {"Height", [](FormSpec& f, const FormValue& v) { f.height = nonNegative(v); }},
             {"Caption", [](FormSpec& f, const FormValue& v) { f.caption = v.string(); }},
             {"Color", [](FormSpec& f, const FormValue& v) { f.color = colorValue(v); }},
             {"WindowState",

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -395,4 +396,89 @@ std::string_view FormValue::kindName() const
 FormObject parseFormText(std::string_view text, std::string_view sourceName)
 {
     return Parser(text, sourceName).parseDocument();
+}
+
+namespace {
+
+// A text as quoted runs and #codes: line breaks and other control characters
+// as codes, everything else as it stands (UTF-8 passes).
+std::string quoted(const String& text)
+{
+    if (text.empty())
+        return "''";
+    std::string out;
+    bool open = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            if (open)
+                out += '\'';
+            open = false;
+            out += "#" + std::to_string(byte);
+            continue;
+        }
+        if (!open)
+            out += '\'';
+        open = true;
+        out += c;
+        if (c == '\'')
+            out += c;
+    }
+    return open ? out + "'" : out;
+}
+
+void writeValue(std::string& out, const FormValue& value, const std::string& indent)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int64_t>) {
+                out += std::to_string(v);
+            } else if constexpr (std::is_same_v<T, String>) {
+                out += quoted(v);
+            } else if constexpr (std::is_same_v<T, FormIdentifier>) {
+                out += v.name;
+            } else if constexpr (std::is_same_v<T, FormSet>) {
+                out += '[';
+                for (std::size_t i = 0; i < v.members.size(); ++i)
+                    out += (i ? ", " : "") + v.members[i];
+                out += ']';
+            } else if constexpr (std::is_same_v<T, FormBinary>) {
+                out += '{';
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (i % 32 == 0)
+                        out += "\n" + indent + "  ";
+                    out += digits[v[i] >> 4];
+                    out += digits[v[i] & 15];
+                }
+                out += '}';
+            } else {
+                out += "@" + v.className + "(" + quoted(v.name) + ")";
+            }
+        },
+        value.storage());
+}
+
+void writeObject(std::string& out, const FormObject& object, const std::string& indent)
+{
+    out += indent + "object " + object.name + ": " + object.className + "\n";
+    const std::string inner = indent + "  ";
+    for (const FormProperty& property : object.properties) {
+        out += inner + property.name + " = ";
+        writeValue(out, property.value, inner);
+        out += '\n';
+    }
+    for (const FormObject& child : object.children)
+        writeObject(out, child, inner);
+    out += indent + "end\n";
+}
+
+} // namespace
+
+std::string writeFormText(const FormObject& root)
+{
+    std::string out;
+    writeObject(out, root, "");
+    return out;
 }

@@ -11,7 +11,10 @@
 //   end
 //
 // parseFormText() turns such a text into a tree of objects and property values;
-// it knows no classes or properties: FormReader gives them meaning.
+// it knows no classes or properties: readFormSpec() (FormModel.h) gives them
+// meaning. writeFormText() writes a tree back in that form, which
+// parseFormText() reads as the same tree: the build uses it to put named data
+// into a description.
 
 #include "System.h"
 
@@ -92,3 +95,6 @@ struct FormObject {
 // Parses one description with a single root object. Throws FormError naming
 // sourceName and the line on any malformed input.
 FormObject parseFormText(std::string_view text, std::string_view sourceName);
+
+// The tree as a description's text, two spaces of indentation a level.
+std::string writeFormText(const FormObject& root);

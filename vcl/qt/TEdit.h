@@ -30,8 +30,6 @@ public:
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
 
-    const BoxRules& Rules() const { return rules_; }
-
     // Puts offered in place of the selection, or at the cursor, as typing does:
     // only what the box admits of it goes in, as one edit that can be undone.
     // What it refuses whole changes nothing, as a refused key.

@@ -348,8 +348,10 @@ struct PartMaker {
     QWidget* operator()(const ImageSpec& image) const
     {
         if (image.pictureByName) // the desktop program carries its pictures in its description
-            throw std::runtime_error("the picture '" + image.pictureByName->name +
-                                     "' is named, not carried: this program has no pictures beside its description");
+            throw spec.propertyError(formSpec.source, "Picture.Data",
+                                     std::runtime_error("the picture '" + image.pictureByName->name +
+                                                        "' is named, not carried: this program has no pictures "
+                                                        "beside its description"));
         if (image.drawingByName)
             throw spec.propertyError(formSpec.source, "Drawing.Data",
                                      std::runtime_error("the drawing '" + image.drawingByName->name +
@@ -357,8 +359,13 @@ struct PartMaker {
                                                         "beside its description"));
         auto* part = make<TImage>();
         part->setStretch(image.stretch);
-        if (!image.pictureData.empty())
-            part->LoadPicture(image.pictureData);
+        if (!image.pictureData.empty()) {
+            try {
+                part->LoadPicture(image.pictureData);
+            } catch (const std::runtime_error& e) {
+                throw spec.propertyError(formSpec.source, "Picture.Data", e);
+            }
+        }
         if (!image.drawingData.empty()) {
             try {
                 part->LoadDrawing(image.drawingData);
@@ -390,14 +397,7 @@ void TForm::Build(const FormSpec& spec)
 
     std::vector<QWidget*> parts;
     for (const ControlSpec& control : spec.controls) {
-        QWidget* part = nullptr;
-        try {
-            part = std::visit(PartMaker{*this, spec, control}, control.kind);
-        } catch (const FormError&) { // already says which property
-            throw;
-        } catch (const std::exception& e) { // only a picture can fail here
-            throw control.propertyError(spec.source, "Picture.Data", e);
-        }
+        QWidget* part = std::visit(PartMaker{*this, spec, control}, control.kind);
         if (!control.visible)
             part->hide();
         if (!control.accessibleName.empty())

@@ -1,7 +1,5 @@
 #include "TGIFImage.h"
 
-#include "PictureRecord.h"
-
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,18 +175,4 @@ TGIFImage TGIFImage::fromStream(std::span<const std::uint8_t> data)
     if (!painted)
         fail("the GIF stream holds no image");
     return TGIFImage(std::move(screen));
-}
-
-TGIFImage TGIFImage::fromRecord(std::span<const std::uint8_t> record)
-{
-    const PictureRecord picture = readPictureRecord(record);
-    if (picture.className != Class)
-        fail("the picture record's class name is \"" + std::string(picture.className) + "\", expected \"" +
-             std::string(Class) + "\"");
-    return fromStream(picture.data);
-}
-
-std::vector<std::uint8_t> TGIFImage::toRecord(std::span<const std::uint8_t> gif)
-{
-    return makePictureRecord(Class, gif);
 }

@@ -34,6 +34,11 @@ val document()
     return val::global("document");
 }
 
+void mark(const char* name)
+{
+    val::global("performance").call<void>("mark", std::string(name));
+}
+
 val create(const char* tag, val parent, const char* className, const std::string& css, const std::string& name,
            const std::string& attributes, const std::string& text)
 {
@@ -110,17 +115,28 @@ std::string cssColor(TColor color)
     return text;
 }
 
-std::string cssFontFamily(const String& describedName)
+namespace {
+
+std::string quotedFamily(const String& family)
 {
-    // The page carries the stand-in face itself, renamed as its licence asks.
-    const String family = standInFontFamily(describedName);
-    if (family == MsSansSerifStandIn)
-        return "\"Frondivia Sans\", sans-serif";
     std::string quoted;
     for (const char c : family)
         if (c != '"' && c != '\\')
             quoted += c;
-    return "\"" + quoted + "\", \"Frondivia Sans\", sans-serif";
+    return "\"" + quoted + "\"";
+}
+
+} // namespace
+
+std::string cssFontFamily(const String& describedName)
+{
+    // The page carries the stand-in face itself, under the name the program
+    // gives it (vclFontFamily, set by the page).
+    static const std::string carried = quotedFamily(val::global("vclFontFamily").as<std::string>()) + ", sans-serif";
+    const String family = standInFontFamily(describedName);
+    if (family == MsSansSerifStandIn)
+        return carried;
+    return quotedFamily(family) + ", " + carried;
 }
 
 namespace {

@@ -62,6 +62,10 @@ int listen(val target, const char* types, Listener listener);
 // Stops calling the listener (its element is going away).
 void forget(int id);
 
+// Marks a moment of the program's start in the page's performance timeline
+// ("vcl-parts-built"...), for the benchmark's stages.
+void mark(const char* name);
+
 // The width of text as the page draws it in the given font (of its longest
 // line, lines ending at LF), and the height of one line, in CSS pixels.
 double textWidth(const std::string& text, const TFontSpec& font);

@@ -43,6 +43,7 @@ void endProgram()
 
 TApplication::TApplication(const char* programName)
 {
+    dom::mark("vcl-program-start");
     page().program = programName ? programName : "";
     Application = this;
 }
@@ -91,13 +92,9 @@ int TApplication::Run()
     if (p.failed || p.forms.empty())
         return 1;
     MainForm()->Show();
+    dom::mark("vcl-shown");
     val::module_property("vclShown")(MainForm()->Element());
     return 0;
-}
-
-void TApplication::Terminate()
-{
-    endProgram();
 }
 
 void TApplication::FormClosed(TForm* form)

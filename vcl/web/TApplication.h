@@ -35,9 +35,6 @@ public:
     // Shows the main form. Returns 0 once it shows, 1 if start-up failed.
     int Run();
 
-    // Ends the program: the page shows that it has ended and offers to start it again.
-    void Terminate();
-
     // A form was closed; closing the main form ends the program.
     static void FormClosed(TForm* form);
 

@@ -62,10 +62,9 @@ TEdit::~TEdit()
         composingBox = nullptr;
 }
 
+// What the box holds: every change the page makes is admitted as it tells of it.
 String TEdit::Text() const
 {
-    if (!composing_)
-        admit();
     return held_;
 }
 
@@ -207,7 +206,7 @@ TEdit::State TEdit::current() const
     return {held_, heldCursor_};
 }
 
-void TEdit::admit(bool typing) const
+void TEdit::admit(bool typing)
 {
     const std::u16string shown = shownText(element_);
     const bool focused = dom::document()["activeElement"].strictlyEquals(element_);

@@ -33,7 +33,7 @@ private:
     void handle(emscripten::val event);
     // Brings what the page's box shows under the rules, from what it held; the
     // change is one step of the history unless it goes on with the typing before it.
-    void admit(bool typing = false) const;
+    void admit(bool typing = false);
     void insertLines(emscripten::val event);
     void dropWhileAnotherComposes(emscripten::val event);
     void undo();
@@ -43,12 +43,12 @@ private:
     std::size_t caret() const;
 
     BoxRules rules_;
-    mutable String held_;
-    mutable std::size_t heldCursor_ = 0;
-    mutable std::vector<State> undo_;
-    mutable std::vector<State> redo_;
-    mutable bool typingGoesOn_ = false; // the last step was typing that ended at heldCursor_
-    bool typingAtHeld_ = false;         // the edit under way is typed at heldCursor_
+    String held_;
+    std::size_t heldCursor_ = 0;
+    std::vector<State> undo_;
+    std::vector<State> redo_;
+    bool typingGoesOn_ = false; // the last step was typing that ended at heldCursor_
+    bool typingAtHeld_ = false; // the edit under way is typed at heldCursor_
     bool composing_ = false;
     int listener_ = 0;
 };

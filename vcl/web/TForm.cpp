@@ -56,6 +56,7 @@ void TForm::setCaption(const String& caption)
 
 void TForm::Build(const FormSpec& spec)
 {
+    dom::mark("vcl-description-read");
     controls_.clear();
     width_ = spec.width;
     height_ = spec.height;
@@ -96,6 +97,7 @@ void TForm::Build(const FormSpec& spec)
     if (!spec.tabOrder.empty())
         first_ = static_cast<TWebControl*>(made[spec.tabOrder.front()].get())->Element();
     controls_ = std::move(made);
+    dom::mark("vcl-parts-built");
 }
 
 void TForm::Show()

@@ -16,25 +16,22 @@ var vclPictures = (function () {
     source.height = sh;
     var from;
     try {
-      var reader = source.getContext('2d');
+      var reader = source.getContext('2d', { willReadFrequently: true });
       reader.drawImage(image, 0, 0);
       from = reader.getImageData(0, 0, sw, sh).data;
     } catch (e) {
       return; // the picture cannot be read back here: the stretched picture stays
     }
     var context = canvas.getContext('2d');
-    var shown = context.createImageData(width, height), to = shown.data;
+    var shown = context.createImageData(width, height);
+    // Whole pixels at a time (the pictures are opaque): four times fewer steps.
+    var from32 = new Uint32Array(from.buffer, from.byteOffset, sw * sh);
+    var to32 = new Uint32Array(shown.data.buffer, shown.data.byteOffset, width * height);
     var columns = new Int32Array(width);
-    for (var x = 0; x < width; ++x) columns[x] = Math.floor(x * sw / width) * 4;
+    for (var x = 0; x < width; ++x) columns[x] = Math.floor(x * sw / width);
     for (var y = 0, at = 0; y < height; ++y) {
-      var row = Math.floor(y * sh / height) * sw * 4;
-      for (x = 0; x < width; ++x, at += 4) {
-        var s = row + columns[x];
-        to[at] = from[s];
-        to[at + 1] = from[s + 1];
-        to[at + 2] = from[s + 2];
-        to[at + 3] = 255;
-      }
+      var row = Math.floor(y * sh / height) * sw;
+      for (x = 0; x < width; ++x) to32[at++] = from32[row + columns[x]];
     }
     context.putImageData(shown, 0, 0);
     canvas.classList.add('vcl-mapped');
@@ -46,13 +43,6 @@ var vclPictures = (function () {
     if (image.complete && image.naturalWidth) paint(canvas, image);
     else image.addEventListener('load', function () { paint(canvas, image); }, { once: true });
   }
-
-  // The window drawn when the page was made carries its canvases blank:
-  // painted here, as the page is read, before its first frame.
-  Array.prototype.forEach.call(document.querySelectorAll('.vcl-image > canvas.vcl-exact'), function (canvas) {
-    var image = canvas.parentNode.querySelector('img.vcl-gif');
-    if (image) mapExactly(canvas, image);
-  });
 
   return { mapExactly: mapExactly };
 })();

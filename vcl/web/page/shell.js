@@ -1,23 +1,17 @@
-// Runs as the page is read, before the program starts. The page may carry the
-// window as the program first draws it (drawn when the page was built, inert):
-// then that is fitted and painted at once, so that a child sees the exercise
-// while the program is still loading, and the program starts after that first
-// frame and takes the window's place. The page's pictures are read here too,
-// so that the program finds them by name.
+// Runs as the page is read, before the program starts: what the page offers
+// the program (its pictures by name, fitting a window to the screen) and what
+// it says where the program cannot run. The window appears when the program
+// shows it.
 var vclPage = (function () {
   'use strict';
-  var prerendered = document.getElementById('vcl-prerendered');
-
   var pictures = {};
   Array.prototype.forEach.call(document.querySelectorAll('img[data-vcl-resource]'), function (img) {
     pictures[img.getAttribute('data-vcl-resource')] = { className: img.getAttribute('data-vcl-class'), src: img.src };
   });
 
-  // What the program needs of the browser: where one of these is missing it
-  // cannot start, and the page says so instead of showing a window.
-  var supported = typeof WebAssembly === 'object' && typeof WebAssembly.instantiateStreaming === 'function' &&
-                  typeof DecompressionStream === 'function' && typeof Response === 'function' &&
-                  typeof Blob === 'function' && typeof Blob.prototype.stream === 'function';
+  // Where the browser lacks what the program needs (program.js), the page
+  // says so instead of showing a window.
+  var supported = vclProgram !== null;
 
   // The smallest font size the reader has set in the browser (1 where none):
   // text is never drawn smaller than that, whatever the page asks. Measured
@@ -93,10 +87,6 @@ var vclPage = (function () {
 
   // In a browser that cannot run the program: its message, and no window.
   function unsupported() {
-    if (prerendered) {
-      prerendered.remove();
-      prerendered = null;
-    }
     var message = document.getElementById('vcl-unsupported');
     if (message) message.hidden = false;
   }
@@ -121,46 +111,17 @@ var vclPage = (function () {
     });
   }
 
-  function markPainted() {
-    if (performance.getEntriesByName('vcl-painted').length) return;
-    performance.mark('vcl-painted');
-    document.documentElement.setAttribute('data-vcl-painted', '');
-  }
-
-  var firstPaint = Promise.resolve();
-  if (!supported) {
-    unsupported();
-  } else if (prerendered) {
-    var width = parseFloat(prerendered.style.width), height = parseFloat(prerendered.style.height);
-    // Asking the viewport's size lays the page out while it is still being
-    // read; a media query answers whether the window fits without that.
-    if (window.matchMedia('(min-width: ' + width + 'px) and (min-height: ' + height + 'px)').matches &&
-        enlargement(prerendered) === 1)
-      fitted = { form: prerendered, width: width, height: height };
-    else
-      fit(prerendered, width, height);
-    // The program starts once the frame is out, not within it.
-    firstPaint = drawn(prerendered).then(function () {
-      markPainted();
-      return new Promise(function (next) { setTimeout(next, 0); });
-    });
-  }
+  if (!supported) unsupported();
 
   return {
     supported: supported,
     unsupported: unsupported,
-    firstPaint: firstPaint,
     fit: fit,
     picture: function (name) { return Object.prototype.hasOwnProperty.call(pictures, name) ? pictures[name] : null; },
-    // The program has made its window and shown it: it takes the place of the
-    // window drawn beforehand, in the same frame.
+    // The program has made its window and shown it: marks the first frame
+    // with every picture in it, when the window answers.
     shown: function (form) {
-      if (prerendered) {
-        prerendered.remove();
-        prerendered = null;
-      }
       drawn(form).then(function () {
-        markPainted();
         performance.mark('vcl-ready');
         document.documentElement.setAttribute('data-vcl-ready', '');
       });

@@ -2,29 +2,20 @@
 // call back into it, text measuring, pictures, and what the page shows when the
 // program ends. The page's shell (shell.js, vclPage) has run before it.
 
-// The page carries the program's WebAssembly gzipped, in base64: compiled as
-// it is unpacked, once the page's first frame is out.
+// The program's WebAssembly is being compiled since the page read it
+// (vclProgram, program.js): instantiated here once compiled.
 Module['instantiateWasm'] = function (imports, receive) {
-  var base64 = Module['vclWasm'];
-  delete Module['vclWasm'];
   // Where the browser lacks what the program needs, the page has said so.
   if (!vclPage.supported) return {};
-  vclPage.firstPaint.then(function () {
-    // Decoded by the browser itself: at once where it can, else as a data URL.
-    return Uint8Array.fromBase64 ? new Blob([Uint8Array.fromBase64(base64)])
-                                 : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
-  }).then(function (blob) {
-    var unpacked = blob.stream().pipeThrough(new DecompressionStream('gzip'));
-    return WebAssembly.instantiateStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }),
-                                            imports);
-  }).then(function (made) { receive(made.instance, made.module); })
-    .catch(function (error) {
-      // The browser has what the program needs but does not run it (a program
-      // it will not compile, too little memory): the reader learns that this
-      // browser cannot play it, the console why.
-      console.error('The program cannot start in this browser:', error);
-      vclPage.unsupported();
-    });
+  vclProgram.then(function (module) {
+    return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+  }).catch(function (error) {
+    // The browser has what the program needs but does not run it (a program
+    // it will not compile, too little memory): the reader learns that this
+    // browser cannot play it, the console why.
+    console.error('The program cannot start in this browser:', error);
+    vclPage.unsupported();
+  });
   return {};
 };
 
