@@ -27,6 +27,7 @@
 
 #include "FormModel.h"
 #include "FormText.h"
+#include "JsonString.h"
 #include "PictureRecord.h"
 
 #include <algorithm>
@@ -62,24 +63,6 @@ std::string depfilePath(const std::string& path)
         out += c;
     }
     return out;
-}
-
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c; // UTF-8 passes as it is
-        }
-    }
-    return out + "\"";
 }
 
 // The picture classes a description may name a file of.

@@ -10,6 +10,7 @@
 
 #include "AnswerKey.h"
 #include "FormModel.h"
+#include "JsonString.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -24,24 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c; // UTF-8 passes as it is
-        }
-    }
-    return out + "\"";
-}
 
 std::string boolean(bool value)
 {
