@@ -1,8 +1,9 @@
 #pragma once
 // The toolkit's interface, declared once: what a program's window code (its
 // entry, its form's handlers) may use of the classes every back end provides.
-// Each back end checks its classes against it as it is built (Interface.cpp in
-// its folder), so that code that compiles with one compiles with the other.
+// Each back end checks its classes against it as it is built
+// (vcl/BackEndInterface.cpp), so that code that compiles with one compiles with
+// the other.
 
 #include "CustomForm.h"
 

@@ -239,28 +239,24 @@ void TEdit::show(const State& state) const
 
 void TEdit::undo()
 {
-    admit(); // anything the page changed and has not told yet
-    typingGoesOn_ = false;
-    if (undo_.empty())
-        return;
-    redo_.push_back(current());
-    const State back = undo_.back();
-    undo_.pop_back();
-    held_ = back.text;
-    heldCursor_ = back.cursor;
-    show(back);
+    step(undo_, redo_);
 }
 
 void TEdit::redo()
 {
-    admit();
+    step(redo_, undo_);
+}
+
+void TEdit::step(std::vector<State>& from, std::vector<State>& to)
+{
+    admit(); // anything the page changed and has not told yet
     typingGoesOn_ = false;
-    if (redo_.empty())
+    if (from.empty())
         return;
-    undo_.push_back(current());
-    const State again = redo_.back();
-    redo_.pop_back();
-    held_ = again.text;
-    heldCursor_ = again.cursor;
-    show(again);
+    to.push_back(current());
+    const State next = from.back();
+    from.pop_back();
+    held_ = next.text;
+    heldCursor_ = next.cursor;
+    show(next);
 }

@@ -38,6 +38,8 @@ private:
     void dropWhileAnotherComposes(emscripten::val event);
     void undo();
     void redo();
+    // Back (or forward) one step: from one history to the other.
+    void step(std::vector<State>& from, std::vector<State>& to);
     void show(const State& state) const;
     State current() const;
     std::size_t caret() const;

@@ -1,5 +1,6 @@
-// This back end provides the toolkit's one interface (Controls.h): a change to
-// a class here that window code could notice fails the build.
+// Each back end compiles this file against its own classes (vcl/qt, vcl/web):
+// both provide the toolkit's one interface (Controls.h), so a change to a class
+// that window code could notice fails that back end's build.
 #include "Controls.h"
 #include "TApplication.h"
 #include "TBevel.h"
