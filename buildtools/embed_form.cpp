@@ -3,7 +3,8 @@
 //
 // Reads DESCRIPTION with the toolkit's own reader, so that any fault in it
 // fails the build with its file and line, and writes OUTPUT, a C++ source
-// defining `std::string_view FUNCTION()` that returns the description. Each
+// defining `FormSpec FUNCTION()` that returns the description as that reader
+// read it: the program starts with it ready, reading no text. Each
 // picture it names, @TGIFImage('name.gif') or @TSVGImage('name.svg'), goes in
 // as the stored picture record of that file of PICTURE_DIR; with
 // --pictures-by-name it stays named, for a program that carries its pictures
@@ -26,6 +27,7 @@
 // a compile or link error, not a failure at start-up.
 
 #include "FormModel.h"
+#include "FormSpecSource.h"
 #include "FormText.h"
 #include "JsonString.h"
 #include "PictureRecord.h"
@@ -100,19 +102,6 @@ void forEachPicture(FormObject& root, const std::string& source, Use use)
     });
 }
 
-// The text as an array of byte values: a single string literal this long is more
-// than compilers promise to take.
-std::string cppBytes(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out += (i % 24 == 0) ? "\n    " : " ";
-        out += std::to_string(static_cast<unsigned char>(text[i]));
-        out += ',';
-    }
-    return out;
-}
-
 int describe(const std::string& path)
 {
     const std::string text = readFile(path);
@@ -125,6 +114,13 @@ int describe(const std::string& path)
     });
     std::cout << "{\"caption\": " << jsonString(spec.caption) << ", \"pictures\": [" << pictures << "]}\n";
     return std::cout ? 0 : 1;
+}
+
+// The description's file name, without its folder: what messages at start-up name.
+std::string fileName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void writeFile(const std::string& path, const std::string& text)
@@ -192,14 +188,10 @@ int embed(char** argv, bool byName)
             property.value = FormValue(
                 makePictureRecord(className, {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}));
     });
-    const std::string embedded = byName ? text : writeFormText(root);
-    std::ostringstream source;
-    source << "// Made by embed_form from " << path << "; edit that file instead.\n"
-           << "#include <string_view>\n\n"
-           << "namespace {\nconstexpr unsigned char text[] = {" << cppBytes(embedded) << "\n};\n}\n\n"
-           << "std::string_view " << argv[3] << "()\n{\n"
-           << "    return {reinterpret_cast<const char*>(text), sizeof text};\n}\n";
-    writeFile(argv[2], source.str());
+    // The program's reader reads the tree with the pictures' records in it, as
+    // it would read them from the description's text.
+    const FormSpec spec = readFormSpec(root, fileName(path));
+    writeFile(argv[2], formSpecSource(spec, argv[3], path));
     std::ofstream deps(argv[5], std::ios::binary);
     deps << depfilePath(argv[2]) << ":";
     for (const std::string& file : read)

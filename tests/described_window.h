@@ -12,7 +12,7 @@
 
 inline const FormSpec& describedWindow()
 {
-    static const FormSpec spec = readFormSpec(Unit1Description(), "Unit1.dfm");
+    static const FormSpec spec = Unit1Description();
     return spec;
 }
 

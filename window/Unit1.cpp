@@ -6,7 +6,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1()
 {
-    ReadDescription(Unit1Description(), "Unit1.dfm");
+    ReadDescription(Unit1Description());
     BindParts();
     // A box the answer key names but the description lacks fails here, at
     // start-up, not at the first check.

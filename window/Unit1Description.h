@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include "FormModel.h"
 
-// The text of Unit1.dfm with its pictures, compiled into the program.
-std::string_view Unit1Description();
+// Unit1.dfm with its pictures, as the toolkit's reader reads it, compiled into
+// the program.
+FormSpec Unit1Description();

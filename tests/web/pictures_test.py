@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gif  # noqa: E402
 import page_test as page  # noqa: E402  (its browser, server, layout and screenshot helpers)
 from page_test import needs  # noqa: E402
+from testkit.wait import wait_for  # noqa: E402
 
 
 @functools.lru_cache(maxsize=None)
@@ -108,10 +109,20 @@ class PictureChecks(page.PageDriver):
         self.assertEqual(wrong[:5], [], f"{len(wrong)} of {len(expected)} pane pixels "
                                         f"({100 * len(wrong) / len(expected):.1f} %) show another picture pixel")
         self.assertEqual(self.shown_in_panes(), [["vcl-exact vcl-mapped"]] * 2)
+        # A browser reads an SVG image on the page's own thread as soon as it
+        # has its URL: the drawings, never shown here, are never read.
+        self.assertEqual(self.d.execute_script(
+            "return document.querySelectorAll('img[src^=\"data:image/svg\"]').length;"), 0)
 
     def test_drawing_shows_the_scene_of_the_picture(self):
         self.at_ratio(1)
         self.d.execute_script(show_only(".vcl-drawing"))
+        # Never shown at this ratio until now, the drawings are read only now.
+        wait_for(lambda: self.d.execute_script(
+            "return Array.prototype.every.call(document.querySelectorAll('.vcl-drawing'), function (img) {"
+            "  return img.getAttribute('src') && img.complete && img.naturalWidth > 0; });"), 10,
+            "the drawings shown to be read")
+        self.frames_drawn()
         drawn = self.screenshot(1)
         expected = described_pixels()
         same = mean_difference(drawn, expected)

@@ -20,6 +20,7 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 struct BoxRules {
     TEditCharCase charCase = ecNormal;
     int maxLength = 0; // in characters; 0 means no limit
+    bool operator==(const BoxRules&) const = default;
 };
 
 struct AdmittedEdit {

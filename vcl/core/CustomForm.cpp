@@ -7,10 +7,15 @@ TNotifyEvent TCustomForm::MethodAddress(std::string_view)
 
 void TCustomForm::ReadDescription(std::string_view description, std::string_view sourceName)
 {
-    FormSpec spec = readFormSpec(description, sourceName);
+    ReadDescription(readFormSpec(description, sourceName));
+}
+
+void TCustomForm::ReadDescription(FormSpec spec)
+{
+    const std::string& sourceName = spec.source;
     if (spec.className != ClassName())
-        throw FormError(std::string(sourceName) + ":" + std::to_string(spec.line) + ": the description is of a " +
-                        spec.className + ", but the form is a " + std::string(ClassName()));
+        throw FormError(sourceName + ":" + std::to_string(spec.line) + ": the description is of a " + spec.className +
+                        ", but the form is a " + std::string(ClassName()));
     for (ControlSpec& control : spec.controls) {
         auto* button = std::get_if<ButtonSpec>(&control.kind);
         if (!button || button->onClick.empty())

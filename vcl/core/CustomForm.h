@@ -22,6 +22,8 @@ public:
     // Reads the description into this form: checks it, binds its handlers, and
     // has the back end build the parts. Throws FormError.
     void ReadDescription(std::string_view description, std::string_view sourceName);
+    // The same, of a description read already (as the build compiles one in).
+    void ReadDescription(FormSpec spec);
 
     // Points field at the part of the given name, or throws FormError naming it
     // and the class expected.

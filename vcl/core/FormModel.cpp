@@ -311,7 +311,11 @@ int fontPixelSize(int height)
 
 FormSpec readFormSpec(std::string_view description, std::string_view sourceName)
 {
-    const FormObject root = parseFormText(description, sourceName);
+    return readFormSpec(parseFormText(description, sourceName), sourceName);
+}
+
+FormSpec readFormSpec(const FormObject& root, std::string_view sourceName)
+{
     FormSpec form;
     form.source = sourceName;
     form.name = root.name;

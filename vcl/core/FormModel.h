@@ -57,6 +57,7 @@ struct LabelSpec {
     // What screen readers read and announce for the caption, "%s" standing for
     // it ("%s su 14"); empty for the caption as it stands.
     String accessibleLiveFormat;
+    bool operator==(const LabelSpec&) const = default;
 };
 
 // What screen readers read of a label with the given caption: its
@@ -69,12 +70,15 @@ struct EditSpec {
     BoxRules rules;
     bool autoSize = true;
     std::optional<TColor> color; // clWindow when not given
+    bool operator==(const EditSpec&) const = default;
 };
 
 struct ButtonSpec {
     String caption;
     std::string onClick;         // the form's handler, by name; empty for none
     TNotifyEvent onClickHandler; // bound by TCustomForm before the back end builds
+    // What the description says; the bound handler is the form's, not the description's.
+    bool operator==(const ButtonSpec& other) const { return caption == other.caption && onClick == other.onClick; }
 };
 
 struct ImageSpec {
@@ -88,11 +92,13 @@ struct ImageSpec {
     std::vector<std::uint8_t> drawingData;
     std::optional<FormReference> drawingByName;
     bool stretch = false;
+    bool operator==(const ImageSpec&) const = default;
 };
 
 struct BevelSpec {
     TBevelShape shape = bsBox;
     TBevelStyle style = bsLowered;
+    bool operator==(const BevelSpec&) const = default;
 };
 
 struct ControlSpec {
@@ -115,6 +121,7 @@ struct ControlSpec {
 
     // Boxes and buttons take the focus and lie above the graphic controls.
     bool windowed() const { return std::holds_alternative<EditSpec>(kind) || std::holds_alternative<ButtonSpec>(kind); }
+    bool operator==(const ControlSpec&) const = default;
 };
 
 struct FormSpec {
@@ -131,6 +138,7 @@ struct FormSpec {
     std::vector<ControlSpec> controls;
     // Indexes into controls of the windowed ones, in tab order.
     std::vector<std::size_t> tabOrder;
+    bool operator==(const FormSpec&) const = default;
 };
 
 // The order in which screen readers read a form's parts, as indexes into its
@@ -143,3 +151,5 @@ std::vector<std::size_t> readingOrder(const FormSpec& form);
 // Reads and checks a whole description. Throws FormError naming sourceName, the
 // line and the item for anything malformed or unknown.
 FormSpec readFormSpec(std::string_view description, std::string_view sourceName);
+// The same, of a description's tree as parseFormText() reads it.
+FormSpec readFormSpec(const FormObject& root, std::string_view sourceName);

@@ -43,15 +43,16 @@ TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
     if (!image.pictureByName)
         return;
     const std::string fill = image.stretch ? " vcl-stretch" : "";
+    // The canvas comes first: once painted, it hides what follows it.
+    val exact = image.stretch ? dom::create("canvas", element_, "vcl-exact", "", "",
+                                            dom::attributes({"width", std::to_string(spec.width), "height",
+                                                             std::to_string(spec.height), "aria-hidden", "true"}))
+                              : val::null();
     val picture = dom::create("img", element_, ("vcl-picture vcl-gif" + fill).c_str(), "", "",
                               dom::attributes({"alt", "", "draggable", "false"}));
     showByName(picture, *image.pictureByName, spec, form, "Picture.Data");
-    if (image.stretch) {
-        val exact = dom::create("canvas", element_, "vcl-exact", "", "",
-                                dom::attributes({"width", std::to_string(spec.width), "height",
-                                                 std::to_string(spec.height), "aria-hidden", "true"}));
+    if (image.stretch)
         val::global("vclPictures").call<void>("mapExactly", exact, picture);
-    }
     if (image.drawingByName) {
         val drawing = dom::create("img", element_, ("vcl-picture vcl-drawing" + fill).c_str(), "", "",
                                   dom::attributes({"alt", "", "draggable", "false"}));

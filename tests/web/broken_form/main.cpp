@@ -8,13 +8,13 @@
 
 #include <string_view>
 
-std::string_view BrokenDescription();
+FormSpec BrokenDescription();
 
 class TBrokenForm : public TForm {
 public:
     static constexpr std::string_view Class = "TBrokenForm";
 
-    TBrokenForm() { ReadDescription(BrokenDescription(), "Broken.dfm"); }
+    TBrokenForm() { ReadDescription(BrokenDescription()); }
 
     std::string_view ClassName() const override { return Class; }
 };

@@ -4,10 +4,34 @@
 // shows it.
 var vclPage = (function () {
   'use strict';
+  // A picture the page carries for some screens only (a drawing) has its URL
+  // in data-vcl-src: a browser reads an SVG image as soon as it has its URL, on
+  // the page's own thread, whether it is shown or not.
   var pictures = {};
   Array.prototype.forEach.call(document.querySelectorAll('img[data-vcl-resource]'), function (img) {
-    pictures[img.getAttribute('data-vcl-resource')] = { className: img.getAttribute('data-vcl-class'), src: img.src };
+    var deferred = img.getAttribute('data-vcl-src');
+    pictures[img.getAttribute('data-vcl-resource')] = { className: img.getAttribute('data-vcl-class'),
+                                                        src: deferred || img.src, whenShown: !!deferred };
   });
+
+  // Such a picture gets its URL once the window shows it (another screen,
+  // zoom or a scaled window may show it later).
+  var shownSoon = window.IntersectionObserver ? new IntersectionObserver(function (entries) {
+    entries.forEach(function (entry) {
+      if (!entry.isIntersecting) return;
+      shownSoon.unobserve(entry.target);
+      entry.target.src = entry.target.getAttribute('data-vcl-src');
+    });
+  }, { rootMargin: '100%' }) : null;
+  function show(image, name) {
+    var picture = pictures[name];
+    if (!picture.whenShown) image.src = picture.src;
+    else if (!shownSoon) image.src = picture.src;
+    else {
+      image.setAttribute('data-vcl-src', picture.src);
+      shownSoon.observe(image);
+    }
+  }
 
   // Where the browser lacks what the program needs (program.js), the page
   // says so instead of showing a window.
@@ -91,23 +115,27 @@ var vclPage = (function () {
     if (message) message.hidden = false;
   }
 
-  // Resolves in the first frame drawn with the form's pictures loaded (they
-  // are decoded as that frame is drawn) and the page's fonts ready.
+  // Resolves in the first frame drawn with the page's fonts ready and every
+  // picture the window shows decoded (a drawing gets its URL in a frame where
+  // it is shown, so frames are watched until none is missing).
   function fontsSettled() {
     var settled = true;
     if (document.fonts) document.fonts.forEach(function (face) { settled = settled && /^(loaded|error)$/.test(face.status); });
     return settled;
   }
+  function picturesMissing(form) {
+    return Array.prototype.some.call(form.querySelectorAll('img'), function (img) {
+      return img.getClientRects().length > 0 && !(img.getAttribute('src') && img.complete);
+    });
+  }
   function drawn(form) {
-    return Promise.all(Array.prototype.map.call(form.querySelectorAll('img'), function (img) {
-      return img.complete ? null : new Promise(function (loaded) {
-        img.addEventListener('load', loaded);
-        img.addEventListener('error', loaded);
-      });
-    })).then(function frame() {
-      return new Promise(function (next) { requestAnimationFrame(next); }).then(function () {
-        return fontsSettled() ? null : document.fonts.ready.then(frame);
-      });
+    return new Promise(function (done) {
+      (function frame() {
+        requestAnimationFrame(function () {
+          if (fontsSettled() && !picturesMissing(form)) done();
+          else frame();
+        });
+      })();
     });
   }
 
@@ -118,6 +146,8 @@ var vclPage = (function () {
     unsupported: unsupported,
     fit: fit,
     picture: function (name) { return Object.prototype.hasOwnProperty.call(pictures, name) ? pictures[name] : null; },
+    // Shows the page's picture of that name in an image.
+    show: show,
     // The program has made its window and shown it: marks the first frame
     // with every picture in it, when the window answers.
     shown: function (form) {

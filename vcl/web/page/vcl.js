@@ -84,7 +84,7 @@ Module['vclPictureByName'] = function (image, className, name) {
   if (!picture || picture.className !== className) return false;
   image.setAttribute('data-vcl-resource', name);
   image.setAttribute('data-vcl-class', className);
-  image.src = picture.src;
+  vclPage.show(image, name);
   return true;
 };
 
