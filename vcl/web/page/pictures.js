@@ -8,32 +8,37 @@
 var vclPictures = (function () {
   'use strict';
 
+  // The runs of a mapping of `to` indexes onto `from` (index i takes
+  // floor(i * from / to)) that take consecutive indexes:
+  // [first index, first index taken, length] each.
+  function runs(from, to) {
+    var list = [], start = 0;
+    for (var i = 1; i <= to; ++i) {
+      if (i === to || Math.floor(i * from / to) !== Math.floor((i - 1) * from / to) + 1) {
+        list.push([start, Math.floor(start * from / to), i - start]);
+        start = i;
+      }
+    }
+    return list;
+  }
+
+  // Copies whole blocks of pixels, unscaled, so that the browser resamples
+  // nothing: first the columns the mapping takes, then the rows. A few hundred
+  // copies instead of a step for every pixel.
   function paint(canvas, image) {
     var width = canvas.width, height = canvas.height, sw = image.naturalWidth, sh = image.naturalHeight;
     if (!width || !height || !sw || !sh) return;
-    var source = document.createElement('canvas');
-    source.width = sw;
-    source.height = sh;
-    var from;
-    try {
-      var reader = source.getContext('2d', { willReadFrequently: true });
-      reader.drawImage(image, 0, 0);
-      from = reader.getImageData(0, 0, sw, sh).data;
-    } catch (e) {
-      return; // the picture cannot be read back here: the stretched picture stays
-    }
+    var columns = document.createElement('canvas');
+    columns.width = width;
+    columns.height = sh;
+    var taking = columns.getContext('2d');
+    taking.imageSmoothingEnabled = false;
+    runs(sw, width).forEach(function (run) { taking.drawImage(image, run[1], 0, run[2], sh, run[0], 0, run[2], sh); });
     var context = canvas.getContext('2d');
-    var shown = context.createImageData(width, height);
-    // Whole pixels at a time (the pictures are opaque): four times fewer steps.
-    var from32 = new Uint32Array(from.buffer, from.byteOffset, sw * sh);
-    var to32 = new Uint32Array(shown.data.buffer, shown.data.byteOffset, width * height);
-    var columns = new Int32Array(width);
-    for (var x = 0; x < width; ++x) columns[x] = Math.floor(x * sw / width);
-    for (var y = 0, at = 0; y < height; ++y) {
-      var row = Math.floor(y * sh / height) * sw;
-      for (x = 0; x < width; ++x) to32[at++] = from32[row + columns[x]];
-    }
-    context.putImageData(shown, 0, 0);
+    context.imageSmoothingEnabled = false;
+    runs(sh, height).forEach(function (run) {
+      context.drawImage(columns, 0, run[1], width, run[2], 0, run[0], width, run[2]);
+    });
     canvas.classList.add('vcl-mapped');
   }
 
