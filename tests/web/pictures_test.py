@@ -110,9 +110,10 @@ class PictureChecks(page.PageDriver):
                                         f"({100 * len(wrong) / len(expected):.1f} %) show another picture pixel")
         self.assertEqual(self.shown_in_panes(), [["vcl-exact vcl-mapped"]] * 2)
         # A browser reads an SVG image on the page's own thread as soon as it
-        # has its URL: the drawings, never shown here, are never read.
+        # has its URL: the drawings, never shown here, are never given one.
         self.assertEqual(self.d.execute_script(
-            "return document.querySelectorAll('img[src^=\"data:image/svg\"]').length;"), 0)
+            "return Array.prototype.filter.call(document.images, function (img) {"
+            "  return img.src && img.getAttribute('data-vcl-class') === 'TSVGImage'; }).length;"), 0)
 
     def test_drawing_shows_the_scene_of_the_picture(self):
         self.at_ratio(1)

@@ -4,33 +4,45 @@
 // shows it.
 var vclPage = (function () {
   'use strict';
-  // A picture the page carries for some screens only (a drawing) has its URL
-  // in data-vcl-src: a browser reads an SVG image as soon as it has its URL, on
-  // the page's own thread, whether it is shown or not.
+  // A picture the page carries for some screens only (a drawing) comes
+  // packed (gzip, in base64, in data-vcl-packed): a browser reads an SVG image
+  // as soon as it has its URL, on the page's own thread, shown or not.
   var pictures = {};
   Array.prototype.forEach.call(document.querySelectorAll('img[data-vcl-resource]'), function (img) {
-    var deferred = img.getAttribute('data-vcl-src');
-    pictures[img.getAttribute('data-vcl-resource')] = { className: img.getAttribute('data-vcl-class'),
-                                                        src: deferred || img.src, whenShown: !!deferred };
+    pictures[img.getAttribute('data-vcl-resource')] = {
+      className: img.getAttribute('data-vcl-class'), src: img.getAttribute('src'),
+      packed: img.getAttribute('data-vcl-packed'), type: img.getAttribute('data-vcl-type') };
   });
 
-  // Such a picture gets its URL once the window shows it (another screen,
+  // The URL of a packed picture, unpacked once.
+  function unpacked(picture) {
+    if (!picture.unpacking) {
+      var text = atob(picture.packed), bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      picture.unpacking = new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')))
+        .blob().then(function (blob) { return URL.createObjectURL(new Blob([blob], { type: picture.type })); });
+    }
+    return picture.unpacking;
+  }
+
+  // A packed picture is unpacked once the window shows it (another screen,
   // zoom or a scaled window may show it later).
   var shownSoon = window.IntersectionObserver ? new IntersectionObserver(function (entries) {
     entries.forEach(function (entry) {
       if (!entry.isIntersecting) return;
       shownSoon.unobserve(entry.target);
-      entry.target.src = entry.target.getAttribute('data-vcl-src');
+      entry.target.vclUnpack();
     });
   }, { rootMargin: '100%' }) : null;
   function show(image, name) {
     var picture = pictures[name];
-    if (!picture.whenShown) image.src = picture.src;
-    else if (!shownSoon) image.src = picture.src;
-    else {
-      image.setAttribute('data-vcl-src', picture.src);
-      shownSoon.observe(image);
+    if (!picture.packed) {
+      image.src = picture.src;
+      return;
     }
+    image.vclUnpack = function () { unpacked(picture).then(function (url) { image.src = url; }); };
+    if (shownSoon) shownSoon.observe(image);
+    else image.vclUnpack();
   }
 
   // Where the browser lacks what the program needs (program.js), the page
