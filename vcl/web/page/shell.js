@@ -4,14 +4,18 @@
 // shows it.
 var vclPage = (function () {
   'use strict';
-  // A picture the page carries for some screens only (a drawing) comes
-  // packed (gzip, in base64, in data-vcl-packed): a browser reads an SVG image
-  // as soon as it has its URL, on the page's own thread, shown or not.
+  // The page's pictures, each in base64 in a template. A picture the page
+  // carries for some screens only (a drawing) comes packed (gzip): a browser
+  // reads an SVG image as soon as it has its URL, on the page's own thread,
+  // shown or not.
   var pictures = {};
-  Array.prototype.forEach.call(document.querySelectorAll('img[data-vcl-resource]'), function (img) {
-    pictures[img.getAttribute('data-vcl-resource')] = {
-      className: img.getAttribute('data-vcl-class'), src: img.getAttribute('src'),
-      packed: img.getAttribute('data-vcl-packed'), type: img.getAttribute('data-vcl-type') };
+  Array.prototype.forEach.call(document.querySelectorAll('template[data-vcl-resource]'), function (template) {
+    var data = template.content ? template.content.textContent : '', type = template.getAttribute('data-vcl-type');
+    var packed = template.hasAttribute('data-vcl-packed');
+    pictures[template.getAttribute('data-vcl-resource')] = {
+      className: template.getAttribute('data-vcl-class'), src: packed ? null : 'data:' + type + ';base64,' + data,
+      packed: packed ? data : null, type: type };
+    template.remove();
   });
 
   // The URL of a packed picture, unpacked once.
