@@ -1,6 +1,6 @@
 #include "WebControl.h"
 
-TWebControl::TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent,
+TWebControl::TWebControl(const char* tag, const char* className, const ControlSpec& spec, const dom::Element& parent,
                          const std::string& css, const std::string& attributes)
     // The part's name goes on its element, for finding it in the page (tests, style sheets).
     : element_(dom::create(tag, parent, className,
@@ -11,5 +11,5 @@ TWebControl::TWebControl(const char* tag, const char* className, const ControlSp
 
 TWebControl::~TWebControl()
 {
-    element_.call<void>("remove");
+    element_.remove();
 }

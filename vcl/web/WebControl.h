@@ -7,14 +7,14 @@
 
 class TWebControl : public TControl {
 public:
-    emscripten::val Element() const { return element_; }
+    const dom::Element& Element() const { return element_; }
 
 protected:
     // Makes the control's element in parent, placed as described, with more
     // inline style and attributes (see dom::create) if given.
-    TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent,
+    TWebControl(const char* tag, const char* className, const ControlSpec& spec, const dom::Element& parent,
                 const std::string& css = {}, const std::string& attributes = {});
     ~TWebControl() override;
 
-    emscripten::val element_;
+    dom::Element element_;
 };
