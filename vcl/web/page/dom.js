@@ -43,12 +43,6 @@ mergeInto(LibraryManager.library, {
     vclFreeHandles.push(handle);
   },
 
-  // How many elements the program holds: for tests.
-  vclHeldElements__deps: ['$vclElements'],
-  vclHeldElements: function () {
-    return vclElements.filter(function (element) { return element; }).length;
-  },
-
   vclElementSetAttributes__deps: ['$vclElements', '$vclSetAttributes'],
   vclElementSetAttributes: function (handle, list, length) {
     vclSetAttributes(vclElements[handle], UTF8ToString(list, length));
