@@ -19,7 +19,6 @@ int vclCreate(const char* tag, int parent, const char* className, const char* cs
 void vclRelease(int element);
 int vclWindowParent();
 void vclElementSetAttributes(int element, const char* list, std::size_t length);
-void vclAddStyle(int element, const char* css, std::size_t length);
 void vclAddClass(int element, const char* name);
 void vclSetProperty(int element, const char* name, const char* value, std::size_t length);
 int vclIs(int element, const char* name);
@@ -90,11 +89,6 @@ void Element::setAttributes(std::initializer_list<std::string> namesAndValues) c
 {
     const std::string list = attributes(namesAndValues);
     vclElementSetAttributes(handle_, list.data(), list.size());
-}
-
-void Element::addStyle(std::string_view css) const
-{
-    vclAddStyle(handle_, css.data(), css.size());
 }
 
 void Element::addClass(const char* name) const

@@ -31,8 +31,6 @@ public:
     explicit operator bool() const { return handle_ != 0; }
 
     void setAttributes(std::initializer_list<std::string> namesAndValues) const;
-    // Adds to its inline style.
-    void addStyle(std::string_view css) const;
     void addClass(const char* name) const;
     // Sets a text property ("textContent", "value"...).
     void set(const char* property, std::string_view text) const;

@@ -1,6 +1,6 @@
 #include "TButton.h"
 
-TButton::TButton(const ControlSpec& spec, const dom::Element& parent)
+TButton::TButton(const ControlSpec& spec, const WebParent& parent)
     // Not a form's submit button: Enter elsewhere presses nothing.
     : TWebControl("button", "vcl-button", spec, parent, dom::fontCss(spec.font), dom::attributes({"type", "button"}))
 {

@@ -33,7 +33,7 @@ const TEdit* composingBox = nullptr;
 
 } // namespace
 
-TEdit::TEdit(const ControlSpec& spec, const dom::Element& parent)
+TEdit::TEdit(const ControlSpec& spec, const WebParent& parent)
     : TWebControl("input", "vcl-edit", spec, parent, boxCss(spec), boxAttributes(spec)),
       rules_(std::get<EditSpec>(spec.kind).rules)
 {

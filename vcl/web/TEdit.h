@@ -16,7 +16,7 @@ class TEdit : public TWebControl {
 public:
     static constexpr std::string_view Class = "TEdit";
 
-    TEdit(const ControlSpec& spec, const dom::Element& parent);
+    TEdit(const ControlSpec& spec, const WebParent& parent);
     ~TEdit() override;
 
     std::string_view ClassName() const override { return Class; }

@@ -60,31 +60,30 @@ void TForm::Build(const FormSpec& spec)
     // above them all, in the order described too: the layers say so. The page
     // holds them in the order screen readers read them, boxes and buttons in
     // tab order, which the keyboard follows.
+    std::vector<int> layers(spec.controls.size());
+    int layer = 1;
+    for (const bool windowed : {false, true})
+        for (std::size_t i = 0; i < spec.controls.size(); ++i)
+            if (spec.controls[i].windowed() == windowed)
+                layers[i] = layer++;
     std::vector<std::unique_ptr<TControl>> made(spec.controls.size());
     for (const std::size_t i : readingOrder(spec)) {
         const ControlSpec& c = spec.controls[i];
+        const WebParent parent{element_, layers[i]};
         if (std::holds_alternative<LabelSpec>(c.kind))
-            made[i] = std::make_unique<TLabel>(c, spec, element_);
+            made[i] = std::make_unique<TLabel>(c, spec, parent);
         else if (std::holds_alternative<ImageSpec>(c.kind))
-            made[i] = std::make_unique<TImage>(c, spec, element_);
+            made[i] = std::make_unique<TImage>(c, spec, parent);
         else if (std::holds_alternative<BevelSpec>(c.kind))
-            made[i] = std::make_unique<TBevel>(c, element_);
+            made[i] = std::make_unique<TBevel>(c, parent);
         else if (std::holds_alternative<EditSpec>(c.kind))
-            made[i] = std::make_unique<TEdit>(c, element_);
+            made[i] = std::make_unique<TEdit>(c, parent);
         else
-            made[i] = std::make_unique<TButton>(c, element_);
+            made[i] = std::make_unique<TButton>(c, parent);
         describe(c, static_cast<TWebControl*>(made[i].get())->Element(), element_);
     }
-    int layer = 1;
-    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-        if (!spec.controls[i].windowed())
-            static_cast<TWebControl*>(made[i].get())->Element().addStyle("z-index:" + std::to_string(layer++));
-    }
-    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-        if (spec.controls[i].windowed())
-            static_cast<TWebControl*>(made[i].get())->Element().addStyle("z-index:" + std::to_string(layer++));
+    for (std::size_t i = 0; i < spec.controls.size(); ++i)
         AddPart(spec.controls[i].name, made[i].get());
-    }
     if (!spec.tabOrder.empty())
         first_ = &static_cast<TWebControl*>(made[spec.tabOrder.front()].get())->Element();
     controls_ = std::move(made);

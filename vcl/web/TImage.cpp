@@ -29,7 +29,7 @@ void showByName(const dom::Element& image, const FormReference& name, const Cont
 // samples pixel centres, which lands on the neighbouring picture pixel at one
 // pane pixel in seven); elsewhere the drawing, which the browser draws at the
 // screen's resolution, or without one, the picture stretched smoothly.
-TImage::TImage(const ControlSpec& spec, const FormSpec& form, const dom::Element& parent)
+TImage::TImage(const ControlSpec& spec, const FormSpec& form, const WebParent& parent)
     : TWebControl("div", "vcl-image", spec, parent)
 {
     const ImageSpec& image = std::get<ImageSpec>(spec.kind);

@@ -40,7 +40,7 @@ double condensing(const ControlSpec& spec)
 
 } // namespace
 
-TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const dom::Element& parent, double condense)
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent, double condense)
     : TWebControl("div", "vcl-label", spec, parent, labelCss(spec, form, condense)),
       spec_(std::get<LabelSpec>(spec.kind)), live_(spec_.accessibleLive)
 {
@@ -55,7 +55,7 @@ TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const dom::Element
     setCaption(std::get<LabelSpec>(spec.kind).caption);
 }
 
-TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const dom::Element& parent)
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent)
     : TLabel(spec, form, parent, condensing(spec))
 {}
 

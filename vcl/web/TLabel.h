@@ -11,7 +11,7 @@ class TLabel : public TWebControl {
 public:
     static constexpr std::string_view Class = "TLabel";
 
-    TLabel(const ControlSpec& spec, const FormSpec& form, const dom::Element& parent);
+    TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent);
 
     std::string_view ClassName() const override { return Class; }
 
@@ -19,7 +19,7 @@ public:
     void setCaption(const String& caption);
 
 private:
-    TLabel(const ControlSpec& spec, const FormSpec& form, const dom::Element& parent, double condense);
+    TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent, double condense);
 
     String caption_;
     LabelSpec spec_; // what screen readers read of a caption

@@ -5,6 +5,13 @@
 #include "CustomForm.h"
 #include "Dom.h"
 
+// Where a control's element goes: in its form's element, on one of its layers
+// (its stacking order there).
+struct WebParent {
+    const dom::Element& element;
+    int layer;
+};
+
 class TWebControl : public TControl {
 public:
     const dom::Element& Element() const { return element_; }
@@ -12,7 +19,7 @@ public:
 protected:
     // Makes the control's element in parent, placed as described, with more
     // inline style and attributes (see dom::create) if given.
-    TWebControl(const char* tag, const char* className, const ControlSpec& spec, const dom::Element& parent,
+    TWebControl(const char* tag, const char* className, const ControlSpec& spec, const WebParent& parent,
                 const std::string& css = {}, const std::string& attributes = {});
     ~TWebControl() override;
 

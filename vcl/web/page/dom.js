@@ -48,9 +48,6 @@ mergeInto(LibraryManager.library, {
     vclSetAttributes(vclElements[handle], UTF8ToString(list, length));
   },
 
-  vclAddStyle__deps: ['$vclElements'],
-  vclAddStyle: function (handle, css, length) { vclElements[handle].style.cssText += UTF8ToString(css, length); },
-
   vclAddClass__deps: ['$vclElements'],
   vclAddClass: function (handle, name) { vclElements[handle].classList.add(UTF8ToString(name)); },
 

@@ -30,6 +30,13 @@ Module['preRun'] = [function () {
   Module.vclFontsReady.then(function () { removeRunDependency('vcl-fonts'); });
 }];
 
+// The program's window lives on in the page after main() returns: a normal
+// return ends nothing, so it need not throw its way out of the runtime. A
+// failure (a non-zero return, an abort) still stops it there.
+Module['quit'] = function (status, toThrow) {
+  if (status !== 0) throw toThrow;
+};
+
 // Starting again is starting afresh, as a program does: nothing is kept. A key
 // held down since before the button appeared (Enter on "Esci") repeats: a
 // repeat presses nothing.
