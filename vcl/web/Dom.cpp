@@ -1,11 +1,10 @@
 #include "Dom.h"
 
+#include "CssNumber.h"
 #include "FontSubstitution.h"
 
 #include <emscripten/emscripten.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -171,27 +170,9 @@ void setPageColor(std::string_view css)
     vclSetPageColor(css.data(), css.size());
 }
 
-std::string number(double value, int decimals)
-{
-    // By hand: the C library's formatting would double the program's size for this.
-    std::uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const std::uint64_t scaled = std::llround(std::fabs(value) * static_cast<double>(scale));
-    std::string fraction;
-    for (std::uint64_t rest = scaled % scale, digits = scale; digits > 1; digits /= 10, rest /= 10)
-        if (!fraction.empty() || rest % 10 != 0)
-            fraction.insert(fraction.begin(), static_cast<char>('0' + rest % 10));
-    std::string text = value < 0 && scaled != 0 ? "-" : "";
-    text += std::to_string(scaled / scale);
-    if (!fraction.empty())
-        text += "." + fraction;
-    return text;
-}
-
 std::string px(double pixels)
 {
-    return number(pixels) + "px";
+    return cssNumber(pixels) + "px";
 }
 
 std::string placeCss(int left, int top, int width, int height)

@@ -66,10 +66,6 @@ void setTitle(std::string_view title);
 // The colour of the page around the windows.
 void setPageColor(std::string_view css);
 
-// A number in CSS: fixed notation (CSS has no exponents), to the given number
-// of decimals, without trailing zeros.
-std::string number(double value, int decimals = 3);
-
 std::string px(double pixels);
 
 // The inline style that places an element at left, top with the given size, in CSS pixels.

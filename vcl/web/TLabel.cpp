@@ -1,6 +1,7 @@
 #include "TLabel.h"
 
 #include "Captions.h"
+#include "CssNumber.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ std::string labelCss(const ControlSpec& spec, const FormSpec& form, double conde
     else
         css += "overflow:hidden;";
     if (condense < 1.0)
-        css += "transform:scaleX(" + dom::number(condense, 6) + ");";
+        css += "transform:scaleX(" + cssNumber(condense, 6) + ");";
     return css;
 }
 
