@@ -117,8 +117,10 @@ mergeInto(LibraryManager.library, {
   vclFontFamily: function () { return stringToNewUTF8(vclFontFamily); },
 
   // Text widths from a canvas, which lays out nothing.
+  $vclMeasuring: {},
+  vclTextWidth__deps: ['$vclMeasuring'],
   vclTextWidth: function (text, textLength, font, fontLength) {
-    var context = Module.vclContext || (Module.vclContext = document.createElement('canvas').getContext('2d'));
+    var context = vclMeasuring.context || (vclMeasuring.context = document.createElement('canvas').getContext('2d'));
     context.font = UTF8ToString(font, fontLength);
     return Math.max.apply(null, UTF8ToString(text, textLength).split('\n').map(function (line) {
       return context.measureText(line).width;
@@ -126,9 +128,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // The height of a line in a font, laid out as labels are; once per font.
+  $vclLineHeights: {},
+  vclLineHeight__deps: ['$vclLineHeights'],
   vclLineHeight: function (fontAddress, fontLength) {
-    var font = UTF8ToString(fontAddress, fontLength);
-    var heights = Module.vclLineHeights || (Module.vclLineHeights = {});
+    var font = UTF8ToString(fontAddress, fontLength), heights = vclLineHeights;
     if (!(font in heights)) {
       var ruler = document.createElement('div');
       ruler.className = 'vcl-ruler';
