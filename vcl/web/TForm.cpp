@@ -48,6 +48,7 @@ void TForm::setCaption(const String& caption)
 void TForm::Build(const FormSpec& spec)
 {
     dom::mark("vcl-description-read");
+    first_ = nullptr; // an element of the controls going now
     controls_.clear();
     width_ = spec.width;
     height_ = spec.height;
