@@ -560,6 +560,19 @@ class PageTests(PageDriver):
         read = (PARTS["Label1"].get("accessibleLiveFormat") or "%s").replace
         self.assertEqual(self.d.execute_script("return window.announced"), [read("%s", s) for s in "0010"])
 
+    def test_elements_held_do_not_pile_up(self):
+        # The program holds the page's elements as handles in a table (page/dom.js):
+        # each score announced makes a new element, which must not stay held.
+        held = "return vclElements.filter(function (e) { return e; }).length"
+        at_start = self.d.execute_script(held)
+        self.assertGreater(at_start, 14, "the parts are held")
+        for _ in range(5):
+            self.box(1).click()
+            self.keys("gufo")
+            self.button("Verifica").click()
+            self.button("Ricomincia").click()
+        self.assertEqual(self.d.execute_script(held), at_start)
+
     @needs("accessibility-tree")
     def test_score_is_read_once(self):
         read = (PARTS["Label1"].get("accessibleLiveFormat") or "%s").replace

@@ -1,12 +1,48 @@
 #include "Dom.h"
 
+#include "CssNumber.h"
 #include "FontSubstitution.h"
 
-#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
+
+// The page's side, page/dom.js. Text goes as UTF-8 at an address with its
+// length in bytes; text that comes back is allocated with malloc.
+extern "C" {
+int vclCreate(const char* tag, int parent, const char* className, const char* css, std::size_t cssLength,
+              const char* name, std::size_t nameLength, const char* attributes, std::size_t attributesLength,
+              const char* text, std::size_t textLength);
+void vclRelease(int element);
+int vclWindowParent();
+void vclElementSetAttributes(int element, const char* list, std::size_t length);
+void vclAddClass(int element, const char* name);
+void vclSetProperty(int element, const char* name, const char* value, std::size_t length);
+int vclIs(int element, const char* name);
+void vclRemove(int element);
+void vclReplaceChildren(int element, int child);
+void vclRemoveAttribute(int element, const char* name);
+void vclFocusUnlessElsewhere(int element);
+int vclFocused(int element);
+int vclSelection(int element, int end);
+void vclSelect(int element, unsigned at);
+char16_t* vclValue(int element, std::size_t* count);
+void vclSetTitle(const char* text, std::size_t length);
+void vclSetPageColor(const char* css, std::size_t length);
+void vclMark(const char* name);
+char* vclFontFamily();
+double vclTextWidth(const char* text, std::size_t textLength, const char* font, std::size_t fontLength);
+double vclLineHeight(const char* font, std::size_t length);
+void vclListen(int element, const char* types, int id);
+char* vclEventText(const char* property);
+int vclEventIs(const char* property);
+void vclEventPreventDefault();
+int vclEventInsertsLineBreak();
+void vclEventInsert(int box);
+void vclEventDrop(int box);
+}
 
 namespace dom {
 
@@ -18,32 +54,97 @@ std::map<int, Listener>& listeners()
     return all;
 }
 
-void dispatch(int id, val event)
+// Text the page allocated, taken over.
+struct Free {
+    void operator()(void* memory) const { std::free(memory); }
+};
+
+std::string taken(char* text)
 {
-    const auto found = listeners().find(id);
-    if (found != listeners().end()) {
-        const Listener listener = found->second; // may forget itself while it runs
-        listener(event);
-    }
+    const std::unique_ptr<char, Free> owned(text);
+    return owned ? std::string(owned.get()) : std::string();
 }
 
 } // namespace
 
-val document()
+Element& Element::operator=(Element&& other) noexcept
 {
-    return val::global("document");
+    if (this != &other) {
+        if (handle_)
+            vclRelease(handle_);
+        handle_ = other.handle_;
+        other.handle_ = 0;
+    }
+    return *this;
+}
+
+Element::~Element()
+{
+    if (handle_)
+        vclRelease(handle_);
+}
+
+void Element::setAttributes(std::initializer_list<std::string> namesAndValues) const
+{
+    const std::string list = attributes(namesAndValues);
+    vclElementSetAttributes(handle_, list.data(), list.size());
+}
+
+void Element::addClass(const char* name) const
+{
+    vclAddClass(handle_, name);
+}
+
+void Element::set(const char* property, std::string_view text) const
+{
+    vclSetProperty(handle_, property, text.data(), text.size());
+}
+
+bool Element::is(const char* property) const
+{
+    return vclIs(handle_, property) != 0;
+}
+
+void Element::remove() const
+{
+    vclRemove(handle_);
+}
+
+void Element::replaceChildren(const Element& child) const
+{
+    vclReplaceChildren(handle_, child.handle_);
+}
+
+void Element::removeAttribute(const char* name) const
+{
+    vclRemoveAttribute(handle_, name);
+}
+
+void Element::focusUnlessElsewhere() const
+{
+    vclFocusUnlessElsewhere(handle_);
+}
+
+bool Element::focused() const
+{
+    return vclFocused(handle_) != 0;
+}
+
+Element windowParent()
+{
+    return Element(vclWindowParent());
 }
 
 void mark(const char* name)
 {
-    val::global("performance").call<void>("mark", std::string(name));
+    vclMark(name);
 }
 
-val create(const char* tag, val parent, const char* className, const std::string& css, const std::string& name,
-           const std::string& attributes, const std::string& text)
+Element create(const char* tag, const Element& parent, const char* className, std::string_view css,
+               std::string_view name, std::string_view attributes, std::string_view text)
 {
-    return val::module_property("vclCreate")(std::string(tag), parent, std::string(className), css, name, attributes,
-                                             text);
+    return Element(vclCreate(tag, parent.handle(), className, css.data(), css.size(), name.data(), name.size(),
+                             attributes.data(), attributes.size(), text.data(), text.size()));
 }
 
 std::string attributes(std::initializer_list<std::string> namesAndValues)
@@ -59,31 +160,19 @@ std::string attributes(std::initializer_list<std::string> namesAndValues)
     return list;
 }
 
-void setAttributes(val element, std::initializer_list<std::string> namesAndValues)
+void setTitle(std::string_view title)
 {
-    val::module_property("vclSetAttributes")(element, attributes(namesAndValues));
+    vclSetTitle(title.data(), title.size());
 }
 
-void addStyle(val element, const std::string& css)
+void setPageColor(std::string_view css)
 {
-    val::module_property("vclAddStyle")(element, css);
-}
-
-void setStyle(val element, const char* property, const std::string& value)
-{
-    element["style"].call<void>("setProperty", std::string(property), value);
+    vclSetPageColor(css.data(), css.size());
 }
 
 std::string px(double pixels)
 {
-    // Fixed notation (CSS has no exponents in lengths), to a thousandth of a pixel.
-    char text[48];
-    std::snprintf(text, sizeof text, "%.3f", pixels);
-    std::string number = text;
-    number.erase(number.find_last_not_of('0') + 1);
-    if (number.back() == '.')
-        number.pop_back();
-    return number + "px";
+    return cssNumber(pixels) + "px";
 }
 
 std::string placeCss(int left, int top, int width, int height)
@@ -110,8 +199,12 @@ std::string cssColor(TColor color)
         break;
     }
     const Rgb rgb = fixedRgb(color);
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const int channel : {rgb.red, rgb.green, rgb.blue}) {
+        text += digits[(channel >> 4) & 0xf];
+        text += digits[channel & 0xf];
+    }
     return text;
 }
 
@@ -132,7 +225,7 @@ std::string cssFontFamily(const String& describedName)
 {
     // The page carries the stand-in face itself, under the name the program
     // gives it (vclFontFamily, set by the page).
-    static const std::string carried = quotedFamily(val::global("vclFontFamily").as<std::string>()) + ", sans-serif";
+    static const std::string carried = quotedFamily(taken(vclFontFamily())) + ", sans-serif";
     const String family = standInFontFamily(describedName);
     if (family == MsSansSerifStandIn)
         return carried;
@@ -167,12 +260,42 @@ std::string cssFont(const TFontSpec& font)
            cssFontFamily(font.name);
 }
 
-int listen(val target, const char* types, Listener listener)
+std::string Event::text(const char* property) const
+{
+    return taken(vclEventText(property));
+}
+
+bool Event::is(const char* property) const
+{
+    return vclEventIs(property) != 0;
+}
+
+void Event::preventDefault() const
+{
+    vclEventPreventDefault();
+}
+
+bool Event::insertsLineBreak() const
+{
+    return vclEventInsertsLineBreak() != 0;
+}
+
+void Event::insertInto(const Element& box) const
+{
+    vclEventInsert(box.handle());
+}
+
+void Event::dropInto(const Element& box) const
+{
+    vclEventDrop(box.handle());
+}
+
+int listen(const Element& target, const char* types, Listener listener)
 {
     static int lastId = 0;
     const int id = ++lastId;
     listeners().emplace(id, std::move(listener));
-    val::module_property("vclListen")(target, std::string(types), id);
+    vclListen(target.handle(), types, id);
     return id;
 }
 
@@ -181,19 +304,48 @@ void forget(int id)
     listeners().erase(id);
 }
 
-double textWidth(const std::string& text, const TFontSpec& font)
+double textWidth(std::string_view text, const TFontSpec& font)
 {
-    return val::module_property("vclTextWidth")(text, cssFont(font)).as<double>();
+    const std::string css = cssFont(font);
+    return vclTextWidth(text.data(), text.size(), css.data(), css.size());
 }
 
 double lineHeight(const TFontSpec& font)
 {
-    return val::module_property("vclLineHeight")(cssFont(font)).as<double>();
+    const std::string css = cssFont(font);
+    return vclLineHeight(css.data(), css.size());
+}
+
+std::u16string value(const Element& box)
+{
+    std::size_t count = 0;
+    const std::unique_ptr<char16_t, Free> units(vclValue(box.handle(), &count));
+    return {units.get(), count};
+}
+
+int selectionStart(const Element& box)
+{
+    return vclSelection(box.handle(), 0);
+}
+
+int selectionEnd(const Element& box)
+{
+    return vclSelection(box.handle(), 1);
+}
+
+void setCursor(const Element& box, unsigned at)
+{
+    vclSelect(box.handle(), at);
 }
 
 } // namespace dom
 
-EMSCRIPTEN_BINDINGS(vcl_dom)
+// The page calls the program's listener id with the event it dispatches (page/dom.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void vclDispatch(int id)
 {
-    emscripten::function("vclDispatch", &dom::dispatch);
+    const auto found = dom::listeners().find(id);
+    if (found != dom::listeners().end()) {
+        const dom::Listener listener = found->second; // may forget itself while it runs
+        listener(dom::Event());
+    }
 }

@@ -1,13 +1,10 @@
 #include "TApplication.h"
 
+#include "Shell.h"
 #include "StartupText.h"
-
-#include <emscripten/val.h>
 
 #include <string>
 #include <vector>
-
-using emscripten::val;
 
 TApplication* Application = nullptr;
 
@@ -35,8 +32,8 @@ void endProgram()
         return;
     p.ended = true;
     for (const auto& form : p.forms)
-        form->Element().call<void>("setAttribute", std::string("hidden"), std::string());
-    val::module_property("vclEnded")(p.title);
+        form->Element().setAttributes({"hidden", ""});
+    shell::ended(p.title);
 }
 
 } // namespace
@@ -61,7 +58,7 @@ void TApplication::Initialize()
 void TApplication::setTitle(const String& title)
 {
     page().title = title;
-    dom::document().set("title", title);
+    dom::setTitle(title);
 }
 
 TForm* TApplication::MainForm() const
@@ -80,8 +77,7 @@ TForm* TApplication::createForm(TForm* (*make)())
         p.failed = true;
         // In a page the program is known by its title, not by its file.
         const std::string message = cannotBuildWindowText(p.title.empty() ? p.program : p.title, e.what());
-        val::global("console").call<void>("error", message);
-        val::module_property("vclFailed")(message);
+        shell::failed(message);
         return nullptr;
     }
 }
@@ -93,7 +89,7 @@ int TApplication::Run()
         return 1;
     MainForm()->Show();
     dom::mark("vcl-shown");
-    val::module_property("vclShown")(MainForm()->Element());
+    shell::shown(MainForm()->Element());
     return 0;
 }
 

@@ -16,6 +16,6 @@ std::string frameCss(const ControlSpec& spec)
 
 } // namespace
 
-TBevel::TBevel(const ControlSpec& spec, emscripten::val parent)
+TBevel::TBevel(const ControlSpec& spec, const WebParent& parent)
     : TWebControl("div", "vcl-bevel", spec, parent, frameCss(spec))
 {}

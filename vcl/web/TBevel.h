@@ -7,7 +7,7 @@ class TBevel : public TWebControl {
 public:
     static constexpr std::string_view Class = "TBevel";
 
-    TBevel(const ControlSpec& spec, emscripten::val parent);
+    TBevel(const ControlSpec& spec, const WebParent& parent);
 
     std::string_view ClassName() const override { return Class; }
 };

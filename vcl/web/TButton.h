@@ -8,7 +8,7 @@ class TButton : public TWebControl {
 public:
     static constexpr std::string_view Class = "TButton";
 
-    TButton(const ControlSpec& spec, emscripten::val parent);
+    TButton(const ControlSpec& spec, const WebParent& parent);
     ~TButton() override;
 
     std::string_view ClassName() const override { return Class; }

@@ -2,10 +2,7 @@
 
 #include "Utf16.h"
 
-#include <algorithm>
 #include <cmath>
-
-using emscripten::val;
 
 namespace {
 
@@ -34,24 +31,14 @@ std::string boxAttributes(const ControlSpec& spec)
 // The box whose input method is composing, if any: one at a time in a page.
 const TEdit* composingBox = nullptr;
 
-std::u16string shownText(const val& box)
-{
-    return box["value"].as<std::u16string>();
-}
-
-bool isSet(const val& value)
-{
-    return !value.isNull() && !value.isUndefined();
-}
-
 } // namespace
 
-TEdit::TEdit(const ControlSpec& spec, val parent)
+TEdit::TEdit(const ControlSpec& spec, const WebParent& parent)
     : TWebControl("input", "vcl-edit", spec, parent, boxCss(spec), boxAttributes(spec)),
       rules_(std::get<EditSpec>(spec.kind).rules)
 {
     listener_ = dom::listen(element_, "compositionstart compositionend beforeinput input keydown mousedown focus drop",
-                            [this](val event) { handle(event); });
+                            [this](const dom::Event& event) { handle(event); });
     setText(std::get<EditSpec>(spec.kind).text);
 }
 
@@ -79,11 +66,11 @@ void TEdit::setText(const String& text)
     element_.set("value", held_);
 }
 
-void TEdit::handle(val event)
+void TEdit::handle(const dom::Event& event)
 {
     // The page tells of every change after the fact, whatever made it; during
     // an input method's composition the text is the method's until it ends.
-    const std::string type = event["type"].as<std::string>();
+    const std::string type = event.text("type");
     if (type == "compositionstart") {
         composing_ = true;
         composingBox = this;
@@ -97,108 +84,76 @@ void TEdit::handle(val event)
     } else if (type == "keydown") {
         // A key that types nothing (an arrow, Home, Backspace...) ends a run of
         // typing, as on the desktop.
-        const std::string key = event["key"].as<std::string>();
+        const std::string key = event.text("key");
         if (key.size() > 1 && key != "Shift" && key != "Process" && key != "Dead" && key != "Unidentified")
             typingGoesOn_ = false;
         // Undo and redo by keys (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y; Cmd on a Mac).
-        const bool command = event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>();
-        if (!command || event["altKey"].as<bool>() || composing_)
+        const bool command = event.is("ctrlKey") || event.is("metaKey");
+        if (!command || event.is("altKey") || composing_)
             return;
         if (key == "z" || key == "Z") {
-            event.call<void>("preventDefault");
-            event["shiftKey"].as<bool>() ? redo() : undo();
-        } else if ((key == "y" || key == "Y") && !event["shiftKey"].as<bool>()) {
-            event.call<void>("preventDefault");
+            event.preventDefault();
+            event.is("shiftKey") ? redo() : undo();
+        } else if ((key == "y" || key == "Y") && !event.is("shiftKey")) {
+            event.preventDefault();
             redo();
         }
     } else if (type == "drop") {
         dropWhileAnotherComposes(event);
     } else if (type == "beforeinput") {
-        const std::string inputType = event["inputType"].as<std::string>();
+        const std::string inputType = event.text("inputType");
         if (inputType == "historyUndo" || inputType == "historyRedo") {
             // From the browser's menus. Where the browser lets it, its own
             // undo is replaced by the box's; where not, what it did is put
             // right once it is done (below).
-            if (event["cancelable"].as<bool>())
-                event.call<void>("preventDefault");
+            if (event.is("cancelable"))
+                event.preventDefault();
             inputType == "historyUndo" ? undo() : redo();
             return;
         }
-        const val box = element_;
-        typingAtHeld_ = inputType == "insertText" && box["selectionStart"].strictlyEquals(box["selectionEnd"]) &&
+        typingAtHeld_ = inputType == "insertText" && dom::selectionStart(element_) == dom::selectionEnd(element_) &&
                         caret() == heldCursor_;
         insertLines(event);
-    } else if (!composing_ && !event["isComposing"].as<bool>()) {
-        const val inputType = event["inputType"];
-        if (isSet(inputType) && inputType.as<std::string>().rfind("history", 0) == 0) {
+    } else if (!composing_ && !event.is("isComposing")) {
+        const std::string inputType = event.text("inputType");
+        if (inputType.rfind("history", 0) == 0) {
             show(current()); // the browser's own undo or redo, put right
             return;
         }
-        admit(isSet(inputType) && inputType.as<std::string>() == "insertText" && typingAtHeld_);
+        admit(inputType == "insertText" && typingAtHeld_);
         typingAtHeld_ = false;
     }
 }
 
-void TEdit::insertLines(val event)
+void TEdit::insertLines(const dom::Event& event)
 {
     // A text input turns line breaks into spaces before the box could drop
     // them: text with a line break is put in by the box itself.
-    if (composing_ || event["isComposing"].as<bool>() || !event["cancelable"].as<bool>())
+    if (composing_ || event.is("isComposing") || !event.is("cancelable") || !event.insertsLineBreak())
         return;
-    val data = event["data"];
-    if (!isSet(data)) {
-        const val transfer = event["dataTransfer"];
-        if (!isSet(transfer))
-            return;
-        data = transfer.call<val>("getData", std::string("text/plain"));
-    }
-    const std::string inserted = data.as<std::string>();
-    if (inserted.find_first_of("\r\n") == std::string::npos)
-        return;
-    event.call<void>("preventDefault");
-    // The text as the insertion leaves it, in place of the selection.
-    const val shown = element_["value"];
-    const val offered = shown.call<val>("slice", 0, element_["selectionStart"])
-                            .call<val>("concat", data, shown.call<val>("slice", element_["selectionEnd"]));
-    const unsigned end = element_["selectionStart"].as<unsigned>() + data["length"].as<unsigned>();
-    element_.set("value", offered);
-    element_.call<void>("setSelectionRange", end, end);
+    event.preventDefault();
+    event.insertInto(element_);
     admit();
 }
 
-void TEdit::dropWhileAnotherComposes(val event)
+void TEdit::dropWhileAnotherComposes(const dom::Event& event)
 {
     // A browser would put the drop where the other box's composition is; a
-    // drop goes in the box it is dropped on, at the place it is dropped.
-    if (!composingBox || composingBox == this)
+    // drop goes in the box it is dropped on, at the place it is dropped (and
+    // the box takes the focus, as a drop does: the other's composition ends).
+    if (!composingBox || composingBox == this || !event.is("dataTransfer"))
         return;
-    const val transfer = event["dataTransfer"];
-    if (!isSet(transfer))
-        return;
-    event.call<void>("preventDefault");
-    const val data = transfer.call<val>("getData", std::string("text/plain"));
-    val box = element_;
-    unsigned at = box["value"]["length"].as<unsigned>();
-    const val document = dom::document();
-    if (isSet(document["caretPositionFromPoint"])) {
-        const val place = document.call<val>("caretPositionFromPoint", event["clientX"], event["clientY"]);
-        if (isSet(place) && place["offsetNode"].strictlyEquals(box))
-            at = std::min(at, place["offset"].as<unsigned>());
-    }
-    box.call<void>("focus"); // as a drop does: the other box's composition ends
-    const val shown = box["value"];
-    box.set("value", shown.call<val>("slice", 0, at).call<val>("concat", data, shown.call<val>("slice", at)));
-    const unsigned end = at + data["length"].as<unsigned>();
-    box.call<void>("setSelectionRange", end, end);
+    event.preventDefault();
+    event.dropInto(element_);
     admit();
 }
 
 std::size_t TEdit::caret() const
 {
-    const val end = element_["selectionEnd"];
-    if (!isSet(end))
+    const int end = dom::selectionEnd(element_);
+    if (end < 0)
         return heldCursor_;
-    return fromUtf16(shownText(element_), end.as<std::size_t>()).position;
+    return fromUtf16(dom::value(element_), static_cast<std::size_t>(end)).position;
 }
 
 TEdit::State TEdit::current() const
@@ -208,10 +163,10 @@ TEdit::State TEdit::current() const
 
 void TEdit::admit(bool typing)
 {
-    const std::u16string shown = shownText(element_);
-    const bool focused = dom::document()["activeElement"].strictlyEquals(element_);
-    const val end = element_["selectionEnd"];
-    const Utf16Text offered = fromUtf16(shown, focused && isSet(end) ? end.as<std::size_t>() : shown.size());
+    const std::u16string shown = dom::value(element_);
+    const bool focused = element_.focused();
+    const int end = dom::selectionEnd(element_);
+    const Utf16Text offered = fromUtf16(shown, focused && end >= 0 ? static_cast<std::size_t>(end) : shown.size());
     if (offered.text == held_)
         return;
     const AdmittedEdit admitted = admitEdit(held_, offered.text, rules_, focused ? offered.position : unknownCursor);
@@ -229,12 +184,9 @@ void TEdit::admit(bool typing)
 
 void TEdit::show(const State& state) const
 {
-    val box = element_;
-    box.set("value", state.text);
-    if (dom::document()["activeElement"].strictlyEquals(box)) {
-        const auto cursor = static_cast<unsigned>(utf16Length(state.text, state.cursor));
-        box.call<void>("setSelectionRange", cursor, cursor);
-    }
+    element_.set("value", state.text);
+    if (element_.focused())
+        dom::setCursor(element_, static_cast<unsigned>(utf16Length(state.text, state.cursor)));
 }
 
 void TEdit::undo()

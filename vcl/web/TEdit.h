@@ -16,7 +16,7 @@ class TEdit : public TWebControl {
 public:
     static constexpr std::string_view Class = "TEdit";
 
-    TEdit(const ControlSpec& spec, emscripten::val parent);
+    TEdit(const ControlSpec& spec, const WebParent& parent);
     ~TEdit() override;
 
     std::string_view ClassName() const override { return Class; }
@@ -30,12 +30,12 @@ private:
         std::size_t cursor; // in characters
     };
 
-    void handle(emscripten::val event);
+    void handle(const dom::Event& event);
     // Brings what the page's box shows under the rules, from what it held; the
     // change is one step of the history unless it goes on with the typing before it.
     void admit(bool typing = false);
-    void insertLines(emscripten::val event);
-    void dropWhileAnotherComposes(emscripten::val event);
+    void insertLines(const dom::Event& event);
+    void dropWhileAnotherComposes(const dom::Event& event);
     void undo();
     void redo();
     // Back (or forward) one step: from one history to the other.

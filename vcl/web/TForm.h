@@ -33,16 +33,16 @@ public:
     // Hides the form; closing the application's main form ends the program.
     void Close();
 
-    emscripten::val Element() const { return element_; }
+    const dom::Element& Element() const { return element_; }
 
 protected:
     void Build(const FormSpec& spec) override;
 
 private:
-    emscripten::val element_;
+    dom::Element element_;
     String caption_;
     TColor color_ = clBtnFace;
     int width_ = 0, height_ = 0;
     std::vector<std::unique_ptr<TControl>> controls_;
-    emscripten::val first_ = emscripten::val::null(); // first in tab order
+    const dom::Element* first_ = nullptr; // first in tab order
 };

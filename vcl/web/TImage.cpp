@@ -1,17 +1,17 @@
 #include "TImage.h"
 
+#include "Shell.h"
+
 #include <stdexcept>
 #include <string>
-
-using emscripten::val;
 
 namespace {
 
 // Shows the page's picture of that name in the image, or fails naming the property.
-void showByName(val image, const FormReference& name, const ControlSpec& spec, const FormSpec& form,
+void showByName(const dom::Element& image, const FormReference& name, const ControlSpec& spec, const FormSpec& form,
                 std::string_view property)
 {
-    if (!val::module_property("vclPictureByName")(image, name.className, name.name).as<bool>())
+    if (!shell::showPicture(image, name.className, name.name))
         throw spec.propertyError(
             form.source, property,
             std::runtime_error("the page carries no " + name.className + " picture named '" + name.name + "'"));
@@ -29,7 +29,7 @@ void showByName(val image, const FormReference& name, const ControlSpec& spec, c
 // samples pixel centres, which lands on the neighbouring picture pixel at one
 // pane pixel in seven); elsewhere the drawing, which the browser draws at the
 // screen's resolution, or without one, the picture stretched smoothly.
-TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
+TImage::TImage(const ControlSpec& spec, const FormSpec& form, const WebParent& parent)
     : TWebControl("div", "vcl-image", spec, parent)
 {
     const ImageSpec& image = std::get<ImageSpec>(spec.kind);
@@ -44,19 +44,20 @@ TImage::TImage(const ControlSpec& spec, const FormSpec& form, val parent)
         return;
     const std::string fill = image.stretch ? " vcl-stretch" : "";
     // The canvas comes first: once painted, it hides what follows it.
-    val exact = image.stretch ? dom::create("canvas", element_, "vcl-exact", "", "",
-                                            dom::attributes({"width", std::to_string(spec.width), "height",
-                                                             std::to_string(spec.height), "aria-hidden", "true"}))
-                              : val::null();
-    val picture = dom::create("img", element_, ("vcl-picture vcl-gif" + fill).c_str(), "", "",
-                              dom::attributes({"alt", "", "draggable", "false"}));
+    const dom::Element exact = image.stretch
+                                   ? dom::create("canvas", element_, "vcl-exact", "", "",
+                                                 dom::attributes({"width", std::to_string(spec.width), "height",
+                                                                  std::to_string(spec.height), "aria-hidden", "true"}))
+                                   : dom::Element();
+    const dom::Element picture = dom::create("img", element_, ("vcl-picture vcl-gif" + fill).c_str(), "", "",
+                                             dom::attributes({"alt", "", "draggable", "false"}));
     showByName(picture, *image.pictureByName, spec, form, "Picture.Data");
     if (image.stretch)
-        val::global("vclPictures").call<void>("mapExactly", exact, picture);
+        shell::mapExactly(exact, picture);
     if (image.drawingByName) {
-        val drawing = dom::create("img", element_, ("vcl-picture vcl-drawing" + fill).c_str(), "", "",
-                                  dom::attributes({"alt", "", "draggable", "false"}));
+        const dom::Element drawing = dom::create("img", element_, ("vcl-picture vcl-drawing" + fill).c_str(), "", "",
+                                                 dom::attributes({"alt", "", "draggable", "false"}));
         showByName(drawing, *image.drawingByName, spec, form, "Drawing.Data");
-        element_["classList"].call<void>("add", std::string("vcl-drawn"));
+        element_.addClass("vcl-drawn");
     }
 }

@@ -11,7 +11,7 @@ class TImage : public TWebControl {
 public:
     static constexpr std::string_view Class = "TImage";
 
-    TImage(const ControlSpec& spec, const FormSpec& form, emscripten::val parent);
+    TImage(const ControlSpec& spec, const FormSpec& form, const WebParent& parent);
 
     std::string_view ClassName() const override { return Class; }
 };

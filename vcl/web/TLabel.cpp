@@ -1,6 +1,7 @@
 #include "TLabel.h"
 
 #include "Captions.h"
+#include "CssNumber.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ std::string labelCss(const ControlSpec& spec, const FormSpec& form, double conde
     else
         css += "overflow:hidden;";
     if (condense < 1.0)
-        css += "transform:scaleX(" + std::to_string(condense) + ");";
+        css += "transform:scaleX(" + cssNumber(condense, 6) + ");";
     return css;
 }
 
@@ -40,7 +41,7 @@ double condensing(const ControlSpec& spec)
 
 } // namespace
 
-TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent, double condense)
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent, double condense)
     : TWebControl("div", "vcl-label", spec, parent, labelCss(spec, form, condense)),
       spec_(std::get<LabelSpec>(spec.kind)), live_(spec_.accessibleLive)
 {
@@ -51,24 +52,21 @@ TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val pa
         text_ = dom::create("span", element_, "", "", "", dom::attributes({"aria-hidden", "true"}));
         announcer_ = dom::create("span", element_, "vcl-announcer", "", "",
                                  dom::attributes({"aria-live", "polite", "aria-atomic", "true"}));
-    } else {
-        text_ = element_;
     }
     setCaption(std::get<LabelSpec>(spec.kind).caption);
 }
 
-TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent)
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent)
     : TLabel(spec, form, parent, condensing(spec))
 {}
 
 void TLabel::setCaption(const String& caption)
 {
     caption_ = caption;
-    text_.set("textContent", captionLines(caption));
+    (text_ ? text_ : element_).set("textContent", captionLines(caption));
     if (live_) {
         // A new node each time: screen readers announce an addition even when
         // its text is the same as before.
-        announcer_.call<void>("replaceChildren", dom::create("span", emscripten::val::null(), "", "", "", "",
-                                                             accessibleText(spec_, caption_)));
+        announcer_.replaceChildren(dom::create("span", {}, "", "", "", "", accessibleText(spec_, caption_)));
     }
 }

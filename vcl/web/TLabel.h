@@ -11,7 +11,7 @@ class TLabel : public TWebControl {
 public:
     static constexpr std::string_view Class = "TLabel";
 
-    TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent);
+    TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent);
 
     std::string_view ClassName() const override { return Class; }
 
@@ -19,11 +19,11 @@ public:
     void setCaption(const String& caption);
 
 private:
-    TLabel(const ControlSpec& spec, const FormSpec& form, emscripten::val parent, double condense);
+    TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent, double condense);
 
     String caption_;
     LabelSpec spec_; // what screen readers read of a caption
     bool live_;
-    emscripten::val text_ = emscripten::val::null();
-    emscripten::val announcer_ = emscripten::val::null();
+    dom::Element text_; // none where the caption is the element's own text
+    dom::Element announcer_;
 };

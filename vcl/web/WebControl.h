@@ -5,16 +5,23 @@
 #include "CustomForm.h"
 #include "Dom.h"
 
+// Where a control's element goes: in its form's element, on one of its layers
+// (its stacking order there).
+struct WebParent {
+    const dom::Element& element;
+    int layer;
+};
+
 class TWebControl : public TControl {
 public:
-    emscripten::val Element() const { return element_; }
+    const dom::Element& Element() const { return element_; }
 
 protected:
     // Makes the control's element in parent, placed as described, with more
     // inline style and attributes (see dom::create) if given.
-    TWebControl(const char* tag, const char* className, const ControlSpec& spec, emscripten::val parent,
+    TWebControl(const char* tag, const char* className, const ControlSpec& spec, const WebParent& parent,
                 const std::string& css = {}, const std::string& attributes = {});
     ~TWebControl() override;
 
-    emscripten::val element_;
+    dom::Element element_;
 };
