@@ -19,20 +19,29 @@ mergeInto(LibraryManager.library, {
     return handle;
   },
 
+  // Text the program passes, exactly `length` bytes of UTF-8, NUL included
+  // (UTF8ToString would stop there).
+  $vclDecoder: null,
+  $vclText__deps: ['$vclDecoder'],
+  $vclText: function (address, length) {
+    if (!vclDecoder) vclDecoder = new TextDecoder();
+    return vclDecoder.decode(HEAPU8.subarray(address, address + length));
+  },
+
   $vclSetAttributes: function (element, list) {
     var items = list.split('\x1f');
     for (var i = 0; i + 1 < items.length; i += 2) element.setAttribute(items[i], items[i + 1]);
   },
 
-  vclCreate__deps: ['$vclElements', '$vclKeep', '$vclSetAttributes'],
+  vclCreate__deps: ['$vclText', '$vclElements', '$vclKeep', '$vclSetAttributes'],
   vclCreate: function (tag, parent, className, css, cssLength, name, nameLength, attributes, attributesLength,
                        text, textLength) {
     var element = document.createElement(UTF8ToString(tag));
     if (HEAPU8[className]) element.className = UTF8ToString(className);
-    if (cssLength) element.style.cssText = UTF8ToString(css, cssLength);
-    if (nameLength) element.setAttribute('data-vcl-name', UTF8ToString(name, nameLength));
-    if (attributesLength) vclSetAttributes(element, UTF8ToString(attributes, attributesLength));
-    if (textLength) element.textContent = UTF8ToString(text, textLength);
+    if (cssLength) element.style.cssText = vclText(css, cssLength);
+    if (nameLength) element.setAttribute('data-vcl-name', vclText(name, nameLength));
+    if (attributesLength) vclSetAttributes(element, vclText(attributes, attributesLength));
+    if (textLength) element.textContent = vclText(text, textLength);
     if (parent) vclElements[parent].appendChild(element);
     return vclKeep(element);
   },
@@ -43,17 +52,17 @@ mergeInto(LibraryManager.library, {
     vclFreeHandles.push(handle);
   },
 
-  vclElementSetAttributes__deps: ['$vclElements', '$vclSetAttributes'],
+  vclElementSetAttributes__deps: ['$vclText', '$vclElements', '$vclSetAttributes'],
   vclElementSetAttributes: function (handle, list, length) {
-    vclSetAttributes(vclElements[handle], UTF8ToString(list, length));
+    vclSetAttributes(vclElements[handle], vclText(list, length));
   },
 
   vclAddClass__deps: ['$vclElements'],
   vclAddClass: function (handle, name) { vclElements[handle].classList.add(UTF8ToString(name)); },
 
-  vclSetProperty__deps: ['$vclElements'],
+  vclSetProperty__deps: ['$vclText', '$vclElements'],
   vclSetProperty: function (handle, name, value, length) {
-    vclElements[handle][UTF8ToString(name)] = UTF8ToString(value, length);
+    vclElements[handle][UTF8ToString(name)] = vclText(value, length);
   },
 
   vclIs__deps: ['$vclElements'],
@@ -99,10 +108,12 @@ mergeInto(LibraryManager.library, {
     return address;
   },
 
-  vclSetTitle: function (text, length) { document.title = UTF8ToString(text, length); },
+  vclSetTitle__deps: ['$vclText'],
+  vclSetTitle: function (text, length) { document.title = vclText(text, length); },
 
+  vclSetPageColor__deps: ['$vclText'],
   vclSetPageColor: function (color, length) {
-    document.body.style.setProperty('background-color', UTF8ToString(color, length));
+    document.body.style.setProperty('background-color', vclText(color, length));
   },
 
   // A window goes into the page's main landmark where the page has one.
@@ -111,27 +122,28 @@ mergeInto(LibraryManager.library, {
 
   vclMark: function (name) { performance.mark(UTF8ToString(name)); },
 
-  vclConsoleError: function (text, length) { console.error(UTF8ToString(text, length)); },
+  vclConsoleError__deps: ['$vclText'],
+  vclConsoleError: function (text, length) { console.error(vclText(text, length)); },
 
   vclFontFamily__deps: ['$stringToNewUTF8'],
   vclFontFamily: function () { return stringToNewUTF8(vclFontFamily); },
 
   // Text widths from a canvas, which lays out nothing.
   $vclMeasuring: {},
-  vclTextWidth__deps: ['$vclMeasuring'],
+  vclTextWidth__deps: ['$vclText', '$vclMeasuring'],
   vclTextWidth: function (text, textLength, font, fontLength) {
     var context = vclMeasuring.context || (vclMeasuring.context = document.createElement('canvas').getContext('2d'));
-    context.font = UTF8ToString(font, fontLength);
-    return Math.max.apply(null, UTF8ToString(text, textLength).split('\n').map(function (line) {
+    context.font = vclText(font, fontLength);
+    return Math.max.apply(null, vclText(text, textLength).split('\n').map(function (line) {
       return context.measureText(line).width;
     }));
   },
 
   // The height of a line in a font, laid out as labels are; once per font.
   $vclLineHeights: {},
-  vclLineHeight__deps: ['$vclLineHeights'],
+  vclLineHeight__deps: ['$vclText', '$vclLineHeights'],
   vclLineHeight: function (fontAddress, fontLength) {
-    var font = UTF8ToString(fontAddress, fontLength), heights = vclLineHeights;
+    var font = vclText(fontAddress, fontLength), heights = vclLineHeights;
     if (!(font in heights)) {
       var ruler = document.createElement('div');
       ruler.className = 'vcl-ruler';
@@ -146,10 +158,10 @@ mergeInto(LibraryManager.library, {
 
   // Shows the page's picture of that name in an image, if the page carries one
   // of the given class.
-  vclPictureByName__deps: ['$vclElements'],
+  vclPictureByName__deps: ['$vclText', '$vclElements'],
   vclPictureByName: function (handle, classAddress, classLength, nameAddress, nameLength) {
     var image = vclElements[handle];
-    var className = UTF8ToString(classAddress, classLength), name = UTF8ToString(nameAddress, nameLength);
+    var className = vclText(classAddress, classLength), name = vclText(nameAddress, nameLength);
     var picture = vclPage.picture(name);
     if (!picture || picture.className !== className) return false;
     image.setAttribute('data-vcl-resource', name);
@@ -169,16 +181,18 @@ mergeInto(LibraryManager.library, {
   vclShown__deps: ['$vclElements'],
   vclShown: function (form) { vclPage.shown(vclElements[form]); },
 
+  vclEnded__deps: ['$vclText'],
   vclEnded: function (title, length) {
     var ended = document.getElementById('vcl-ended');
-    document.getElementById('vcl-ended-title').textContent = UTF8ToString(title, length) || document.title;
+    document.getElementById('vcl-ended-title').textContent = vclText(title, length) || document.title;
     ended.hidden = false;
     document.getElementById('vcl-again').focus();
   },
 
+  vclFailed__deps: ['$vclText'],
   vclFailed: function (message, length) {
     var failed = document.getElementById('vcl-failed');
-    failed.textContent = UTF8ToString(message, length);
+    failed.textContent = vclText(message, length);
     failed.hidden = false;
   },
 
