@@ -14,7 +14,10 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <variant>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -287,12 +290,28 @@ void TForm::resizeEvent(QResizeEvent* event)
 
 namespace {
 
-void setColors(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, TColor>> colors)
+// Each setPalette goes through every child and sends events: a part's colours
+// are set at once.
+void setColors(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, TColor>> colors,
+               std::optional<std::pair<QPalette::ColorRole, TColor>> more = std::nullopt)
 {
     QPalette palette = widget.palette();
+    const QPalette system;
     for (const auto& [role, color] : colors)
-        palette.setColor(role, toQColor(color, QPalette()));
+        palette.setColor(role, toQColor(color, system));
+    if (more)
+        palette.setColor(more->first, toQColor(more->second, system));
     widget.setPalette(palette);
+}
+
+// The colour a part of this kind has besides its text's, by its palette role.
+std::optional<std::pair<QPalette::ColorRole, TColor>> groundColour(const ControlSpec& control, TColor formColour)
+{
+    if (const auto* label = std::get_if<LabelSpec>(&control.kind))
+        return std::pair{QPalette::Window, label->color.value_or(formColour)};
+    if (const auto* edit = std::get_if<EditSpec>(&control.kind))
+        return std::pair{QPalette::Base, edit->color.value_or(clWindow)};
+    return std::nullopt;
 }
 
 // The parts of each class, made and set as their description says.
@@ -318,7 +337,6 @@ struct PartMaker {
     {
         auto* part = make<TLabel>();
         part->setAutoFillBackground(!label.transparent);
-        setColors(*part, {{QPalette::Window, label.color.value_or(form.Color())}});
         part->setAccessibleLive(label);
         part->setAutoSize(label.autoSize);
         part->setCaption(label.caption);
@@ -331,7 +349,6 @@ struct PartMaker {
     QWidget* operator()(const EditSpec& edit) const
     {
         auto* part = make<TEdit>();
-        setColors(*part, {{QPalette::Base, edit.color.value_or(clWindow)}});
         part->setCharCase(edit.rules.charCase);
         part->setMaxLength(edit.rules.maxLength);
         part->setText(edit.text);
@@ -390,10 +407,10 @@ void TForm::Build(const FormSpec& spec)
 {
     setObjectName(toQString(spec.name));
     setCaption(spec.caption);
-    setColor(spec.color);
+    color_ = spec.color; // set with the text's colour, in one palette
+    setColors(*this, {{QPalette::Window, spec.color}, {QPalette::WindowText, spec.font.color}});
     setWindowState(spec.windowState);
     setFont(toQFont(spec.font));
-    setColors(*this, {{QPalette::WindowText, spec.font.color}});
 
     std::vector<QWidget*> parts;
     for (const ControlSpec& control : spec.controls) {
@@ -405,7 +422,8 @@ void TForm::Build(const FormSpec& spec)
         if (!control.accessibleDescription.empty())
             part->setAccessibleDescription(toQString(control.accessibleDescription));
         const TColor text = control.font.color;
-        setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}});
+        setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}},
+                  groundColour(control, Color()));
         AddPart(control.name, dynamic_cast<TControl*>(part));
         parts.push_back(part);
     }

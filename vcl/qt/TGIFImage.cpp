@@ -95,25 +95,30 @@ void paintImage(GifFileType* gif, QImage& screen)
             if (DGifGetLine(gif, row.data(), width) == GIF_ERROR)
                 failDecoding(gif, "cannot decode the GIF image data");
             // Every value of the row is checked against the table, those on
-            // the screen in the same pass that paints them.
+            // the screen in the same pass that paints them. No value is higher
+            // than the values' bits together, which stay below a table of 2^n
+            // entries (as GIF's are) exactly when every value does: only
+            // otherwise is the highest value looked for.
             const int screenY = desc.Top + y;
             const bool onScreen = screenY >= 0 && screenY < screen.height();
             const int paintFrom = onScreen ? firstX : width;
             const int paintTo = onScreen ? endX : width;
-            GifPixelType highest = 0;
+            GifPixelType bits = 0;
             for (int x = 0; x < paintFrom; ++x)
-                highest = std::max(highest, in[x]);
+                bits |= in[x];
             if (paintFrom < paintTo) {
                 QRgb* const out = reinterpret_cast<QRgb*>(screen.scanLine(screenY));
                 for (int x = paintFrom; x < paintTo; ++x) {
                     const GifPixelType value = in[x];
-                    highest = std::max(highest, value);
+                    bits |= value;
                     out[left + x] = colours[value];
                 }
             }
             for (int x = paintTo; x < width; ++x)
-                highest = std::max(highest, in[x]);
-            if (highest >= map->ColorCount)
+                bits |= in[x];
+            if (bits < map->ColorCount)
+                continue;
+            if (const GifPixelType highest = *std::max_element(row.begin(), row.end()); highest >= map->ColorCount)
                 fail("pixel value " + std::to_string(highest) + " lies outside the colour table of " +
                      std::to_string(map->ColorCount) + " entries");
         }
