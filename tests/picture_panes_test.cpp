@@ -106,6 +106,24 @@ TEST_F(PicturePanes, ShowTheirPictureAtTheScreensResolution)
     }
 }
 
+// Every pixel, the last columns of a row too, is the one the integer mapping
+// picks, shrinking and stretching, for each remainder of the width by four.
+TEST(StretchNearest, PicksThePixelTheIntegerMappingPicks)
+{
+    QImage source(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 30, y * 40, 90));
+    for (const QSize target : {QSize(1, 1), QSize(4, 3), QSize(5, 5), QSize(6, 7), QSize(7, 2), QSize(13, 9)}) {
+        const QImage stretched = stretchNearest(source, target);
+        ASSERT_EQ(stretched.size(), target);
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                ASSERT_EQ(stretched.pixel(x, y), source.pixel(x * 7 / target.width(), y * 5 / target.height()))
+                    << x << "," << y << " of " << target.width() << "x" << target.height();
+    }
+}
+
 // A drawing is drawn at exactly the size asked, each axis scaled on its own,
 // over white; one that cannot be drawn gives no image at all.
 TEST(RenderDrawing, FillsTheSizeAskedOverWhite)

@@ -128,11 +128,21 @@ QImage stretchNearest(const QImage& source, QSize target)
     std::vector<int> columns(static_cast<std::size_t>(tw));
     for (qint64 x = 0; x < tw; ++x)
         columns[static_cast<std::size_t>(x)] = static_cast<int>(x * sw / tw);
+    const int* const column = columns.data();
+    const std::size_t width = columns.size();
     for (int y = 0; y < th; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y * sh / th)));
         auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (std::size_t x = 0; x < columns.size(); ++x)
-            out[x] = in[columns[x]];
+        // Four pixels a turn: a turn of the loop costs about as much as a pixel.
+        std::size_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            out[x] = in[column[x]];
+            out[x + 1] = in[column[x + 1]];
+            out[x + 2] = in[column[x + 2]];
+            out[x + 3] = in[column[x + 3]];
+        }
+        for (; x < width; ++x)
+            out[x] = in[column[x]];
     }
     return to;
 }
