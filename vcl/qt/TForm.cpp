@@ -63,7 +63,7 @@ private:
 // What a form's parts lie on, scrolled within the form where it is smaller.
 class FormClient : public QWidget {
 public:
-    explicit FormClient(TForm& form) : form_(form) {}
+    explicit FormClient(TForm& form) : QWidget(&form), form_(form) {}
     TForm& form() const { return form_; }
 
 private:
@@ -153,26 +153,9 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 
 } // namespace
 
-TForm::TForm() : scroller_(new QScrollArea(this)), client_(new FormClient(*this))
+TForm::TForm() : client_(new FormClient(*this))
 {
-    // Nothing of the scroller shows while the parts fit: no frame, no margin,
-    // the form's own background.
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setFocusPolicy(Qt::NoFocus); // the Tab order runs through the parts only
-    scroller_->setWidgetResizable(true);
-    scroller_->viewport()->setAutoFillBackground(false);
-    scroller_->setWidget(client_);
     client_->setAutoFillBackground(false);
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(application, &QApplication::focusChanged, scroller_, [this](QWidget*, QWidget* now) {
-            // The whole part, where it fits, else its top left corner
-            // (QScrollArea::ensureWidgetVisible would show a box's cursor only).
-            if (now && client_->isAncestorOf(now)) {
-                const QRect part(now->mapTo(client_, QPoint(0, 0)), now->size());
-                scroller_->ensureVisible(part.center().x(), part.center().y(), part.width() / 2 + 1,
-                                         part.height() / 2 + 1);
-            }
-        });
     setAutoFillBackground(true);
     setColor(clBtnFace);
     static const bool accessibleFormsKnown = (QAccessible::installFactory(accessibleForm), true);
@@ -284,8 +267,46 @@ void TForm::moveEvent(QMoveEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    scroller_->setGeometry(rect());
+    if (!scroller_ && (width() < client_->minimumWidth() || height() < client_->minimumHeight()))
+        scrollParts();
+    if (scroller_)
+        scroller_->setGeometry(rect());
+    else
+        client_->setGeometry(rect());
     followFrame();
+}
+
+void TForm::scrollParts()
+{
+    // The focus stays where it is: moving the parts would let it go.
+    QWidget* const focused = client_->isAncestorOf(focusWidget()) ? focusWidget() : nullptr;
+    scroller_ = new QScrollArea(this);
+    // Nothing of the scroller shows while the parts fit: no frame, no margin,
+    // the form's own background.
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus); // the Tab order runs through the parts only
+    scroller_->setWidgetResizable(true);
+    scroller_->viewport()->setAutoFillBackground(false);
+    scroller_->setGeometry(rect());
+    scroller_->setWidget(client_);
+    client_->setAutoFillBackground(false);
+    if (isVisible())
+        scroller_->show(); // else it shows with the form
+    const auto showPart = [this](QWidget* part) {
+        // The whole part, where it fits, else its top left corner
+        // (QScrollArea::ensureWidgetVisible would show a box's cursor only).
+        const QRect place(part->mapTo(client_, QPoint(0, 0)), part->size());
+        scroller_->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1, place.height() / 2 + 1);
+    };
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(application, &QApplication::focusChanged, scroller_, [this, showPart](QWidget*, QWidget* now) {
+            if (now && client_->isAncestorOf(now))
+                showPart(now);
+        });
+    if (focused) {
+        focused->setFocus();
+        showPart(focused);
+    }
 }
 
 namespace {
