@@ -289,7 +289,7 @@ void TForm::scrollParts()
     scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setGeometry(rect());
     scroller_->setWidget(client_);
-    client_->setAutoFillBackground(false);
+    client_->setAutoFillBackground(false); // which setWidget turns on
     if (isVisible())
         scroller_->show(); // else it shows with the form
     const auto showPart = [this](QWidget* part) {
