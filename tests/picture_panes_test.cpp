@@ -4,6 +4,7 @@
 // draws the picture's drawing with every screen pixel, which shows the same
 // scene as the GIF and is sharper than the GIF stretched.
 
+#include "PictureRecord.h"
 #include "TImage.h"
 #include "Unit1.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -61,7 +63,7 @@ protected:
 TEST_F(PicturePanes, EachPaneCarriesItsPagesDrawing)
 {
     for (TImage* pane : {form->Image1, form->Image2})
-        EXPECT_NE(pane->Drawing(), nullptr) << pane->objectName().toStdString();
+        EXPECT_FALSE(pane->Drawing().isEmpty()) << pane->objectName().toStdString();
 }
 
 // The drawing and the GIF made from it show one scene: compared at the
@@ -71,8 +73,8 @@ TEST_F(PicturePanes, DrawingAndPictureShowTheSameScene)
 {
     for (TImage* pane : {form->Image1, form->Image2}) {
         const QImage& gif = pane->Picture().image();
-        ASSERT_NE(pane->Drawing(), nullptr) << pane->objectName().toStdString();
-        const QImage rendered = renderDrawing(*pane->Drawing(), gif.size());
+        const QImage rendered = renderDrawing(pane->Drawing(), gif.size());
+        ASSERT_EQ(rendered.size(), gif.size()) << pane->objectName().toStdString();
         EXPECT_LT(meanDifference(rendered, gif), 4.0) << pane->objectName().toStdString();
     }
     const QImage& left = form->Image1->Picture().image();
@@ -102,6 +104,67 @@ TEST_F(PicturePanes, ShowTheirPictureAtTheScreensResolution)
         EXPECT_GT(edgeStrength(screen), 1.3 * edgeStrength(stretched))
             << "edges " << edgeStrength(screen) << " against the stretched GIF's " << edgeStrength(stretched);
     }
+}
+
+// Every pixel, the last columns of a row too, is the one the integer mapping
+// picks, shrinking and stretching, for each remainder of the width by four.
+TEST(StretchNearest, PicksThePixelTheIntegerMappingPicks)
+{
+    QImage source(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 30, y * 40, 90));
+    for (const QSize target : {QSize(1, 1), QSize(4, 3), QSize(5, 5), QSize(6, 7), QSize(7, 2), QSize(13, 9)}) {
+        const QImage stretched = stretchNearest(source, target);
+        ASSERT_EQ(stretched.size(), target);
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                ASSERT_EQ(stretched.pixel(x, y), source.pixel(x * 7 / target.width(), y * 5 / target.height()))
+                    << x << "," << y << " of " << target.width() << "x" << target.height();
+    }
+}
+
+// A drawing is drawn at exactly the size asked, each axis scaled on its own,
+// over white; one that cannot be drawn gives no image at all.
+TEST(RenderDrawing, FillsTheSizeAskedOverWhite)
+{
+    // Left half red, right half left empty, in a square view box.
+    const QByteArray halfRed = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+                               R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000"/></svg>)";
+    struct Case {
+        QSize size;
+        QPoint red, white;
+    };
+    const Case cases[] = {
+        {{40, 20}, {18, 10}, {22, 10}}, // wider than the view box: the red half still half the width
+        {{10, 60}, {3, 55}, {7, 5}},    // taller
+    };
+    for (const Case& c : cases) {
+        const QImage image = renderDrawing(halfRed, c.size);
+        ASSERT_EQ(image.size(), c.size);
+        EXPECT_FALSE(image.hasAlphaChannel());
+        EXPECT_EQ(image.pixel(c.red), qRgb(255, 0, 0)) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(image.pixel(c.white), qRgb(255, 255, 255)) << c.size.width() << "x" << c.size.height();
+    }
+    EXPECT_TRUE(renderDrawing(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5")", {40, 20}).isNull());
+}
+
+// A pane whose drawing cannot be drawn shows its picture as a pane without a
+// drawing does: at scale 1 by the integer mapping, above it smoothly filtered.
+TEST_F(PicturePanes, ShowTheirPictureWhereTheDrawingCannotBeDrawn)
+{
+    TImage& pane = *form->Image1;
+    constexpr std::string_view broken = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5")";
+    pane.LoadDrawing(
+        makePictureRecord(TImage::DrawingClass, {reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size()}));
+    const qreal ratio = form->devicePixelRatioF();
+    const QSize device = (QSizeF(pane.size()) * ratio).toSize();
+    const QImage& gif = pane.Picture().image();
+    const QImage expected =
+        ratio == 1.0
+            ? stretchNearest(gif, device)
+            : gif.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown(pane) == expected);
 }
 
 } // namespace

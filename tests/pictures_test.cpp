@@ -562,6 +562,18 @@ Bytes tinyGif(bool globalTable, std::uint8_t index)
     return gif;
 }
 
+// A 1 x 1 screen with a two-colour table, and an image of two pixels in a row,
+// 0 and `offScreen`: the second lies beyond the screen's right edge.
+Bytes gifReachingPastTheScreen(std::uint8_t offScreen)
+{
+    Bytes gif{'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    // Codes clear (4), 0, the second pixel, end (5), three bits each, least significant first.
+    const unsigned bits = 4u | unsigned(offScreen) << 6 | 5u << 9;
+    gif.insert(gif.end(),
+               {0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0x00, 2, 2, std::uint8_t(bits), std::uint8_t(bits >> 8), 0, 0x3B});
+    return gif;
+}
+
 // A GIF written by giflib: screen `sw` x `sh` with a grey-ramp global table;
 // one image at `left`,`top` whose row y has colour index `y * 10`.
 Bytes giflibGif(int sw, int sh, int left, int top, int width, int height, bool interlace)
@@ -669,6 +681,10 @@ TEST(TGIFImage, DecodesTheSmallestGif)
 {
     EXPECT_EQ(TGIFImage::fromStream(tinyGif(true, 1)).image().pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(TGIFImage::fromStream(tinyGif(true, 0)).image().pixel(0, 0), qRgb(0, 0, 0));
+    // What lies beyond the screen is read and left out.
+    const TGIFImage clipped = TGIFImage::fromStream(gifReachingPastTheScreen(1));
+    ASSERT_EQ(clipped.image().size(), QSize(1, 1));
+    EXPECT_EQ(clipped.image().pixel(0, 0), qRgb(0, 0, 0));
 }
 
 struct Malformed {
@@ -773,6 +789,9 @@ const Malformed MalformedRecords[] = {
      "ends before its image"},
     {"NoColourTable", [] { return recordOf(tinyGif(false, 0)); }, "colour table"},
     {"IndexOutsideTable", [] { return recordOf(tinyGif(true, 3)); }, "outside the colour table"},
+    // Checked where it is not shown too: the stream is faulty all the same.
+    {"IndexOutsideTableBeyondTheScreen", [] { return recordOf(gifReachingPastTheScreen(3)); },
+     "pixel value 3 lies outside the colour table of 2 entries"},
     {"HugeScreen",
      [] {
          auto g = tinyGif(true, 0);

@@ -363,6 +363,30 @@ TEST_F(Window, SmallerThanItsPartsTheFormScrollsToTheFocus)
     EXPECT_EQ(shownAt(*form->Label3).topLeft(), QPoint(40, 56));
 }
 
+// Made smaller than its parts while a box far down has the focus, the form
+// keeps that box focused and brings it into view.
+TEST_F(Window, ShrunkWithABoxFocusedTheFormKeepsTheFocusInView)
+{
+    form->showNormal();
+    form->resize(700, 500);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Edit14->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit14);
+    form->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit14);
+    QRect view = form->rect();
+    for (const QScrollBar* bar : form->findChildren<QScrollBar*>())
+        if (bar->isVisible())
+            view = bar->orientation() == Qt::Vertical ? view.adjusted(0, 0, -bar->width(), 0)
+                                                      : view.adjusted(0, 0, 0, -bar->height());
+    ASSERT_LT(view.width(), 300) << "a vertical scroll bar";
+    EXPECT_TRUE(view.contains(shownAt(*form->Edit14))) << "Edit14 out of view";
+    QTest::keyClick(form->Edit14, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Button4) << "the Tab order goes on";
+}
+
 TEST_F(Window, AtItsDescribedSizeTheFormDoesNotScroll)
 {
     form->showNormal();

@@ -31,9 +31,10 @@ TOOLS = [
 ]
 
 # Packages the package must depend on: found by dpkg-shlibdeps from the program's
-# libraries, and the font listed by hand (the window asks for it by name).
+# libraries, and those listed by hand: the font (the window asks for it by name)
+# and Qt SVG (its image-format plugin, loaded when a drawing is drawn).
 DEPENDS = ["libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libgif7",
-           "fonts-liberation"]
+           "fonts-liberation", "libqt6svg6"]
 RECOMMENDS = ["qt6-wayland"]
 SECTIONS = {"education", "games"}
 

@@ -14,7 +14,10 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <variant>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -60,7 +63,7 @@ private:
 // What a form's parts lie on, scrolled within the form where it is smaller.
 class FormClient : public QWidget {
 public:
-    explicit FormClient(TForm& form) : form_(form) {}
+    explicit FormClient(TForm& form) : QWidget(&form), form_(form) {}
     TForm& form() const { return form_; }
 
 private:
@@ -150,26 +153,9 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object)
 
 } // namespace
 
-TForm::TForm() : scroller_(new QScrollArea(this)), client_(new FormClient(*this))
+TForm::TForm() : client_(new FormClient(*this))
 {
-    // Nothing of the scroller shows while the parts fit: no frame, no margin,
-    // the form's own background.
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setFocusPolicy(Qt::NoFocus); // the Tab order runs through the parts only
-    scroller_->setWidgetResizable(true);
-    scroller_->viewport()->setAutoFillBackground(false);
-    scroller_->setWidget(client_);
     client_->setAutoFillBackground(false);
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(application, &QApplication::focusChanged, scroller_, [this](QWidget*, QWidget* now) {
-            // The whole part, where it fits, else its top left corner
-            // (QScrollArea::ensureWidgetVisible would show a box's cursor only).
-            if (now && client_->isAncestorOf(now)) {
-                const QRect part(now->mapTo(client_, QPoint(0, 0)), now->size());
-                scroller_->ensureVisible(part.center().x(), part.center().y(), part.width() / 2 + 1,
-                                         part.height() / 2 + 1);
-            }
-        });
     setAutoFillBackground(true);
     setColor(clBtnFace);
     static const bool accessibleFormsKnown = (QAccessible::installFactory(accessibleForm), true);
@@ -281,18 +267,72 @@ void TForm::moveEvent(QMoveEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    scroller_->setGeometry(rect());
+    if (!scroller_ && (width() < client_->minimumWidth() || height() < client_->minimumHeight()))
+        scrollParts();
+    if (scroller_)
+        scroller_->setGeometry(rect());
+    else
+        client_->setGeometry(rect());
     followFrame();
+}
+
+void TForm::scrollParts()
+{
+    // The focus stays where it is: moving the parts would let it go.
+    QWidget* const focused = client_->isAncestorOf(focusWidget()) ? focusWidget() : nullptr;
+    scroller_ = new QScrollArea(this);
+    // Nothing of the scroller shows while the parts fit: no frame, no margin,
+    // the form's own background.
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus); // the Tab order runs through the parts only
+    scroller_->setWidgetResizable(true);
+    scroller_->viewport()->setAutoFillBackground(false);
+    scroller_->setGeometry(rect());
+    scroller_->setWidget(client_);
+    client_->setAutoFillBackground(false); // which setWidget turns on
+    if (isVisible())
+        scroller_->show(); // else it shows with the form
+    const auto showPart = [this](QWidget* part) {
+        // The whole part, where it fits, else its top left corner
+        // (QScrollArea::ensureWidgetVisible would show a box's cursor only).
+        const QRect place(part->mapTo(client_, QPoint(0, 0)), part->size());
+        scroller_->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1, place.height() / 2 + 1);
+    };
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(application, &QApplication::focusChanged, scroller_, [this, showPart](QWidget*, QWidget* now) {
+            if (now && client_->isAncestorOf(now))
+                showPart(now);
+        });
+    if (focused) {
+        focused->setFocus();
+        showPart(focused);
+    }
 }
 
 namespace {
 
-void setColors(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, TColor>> colors)
+// Each setPalette goes through every child and sends events: a part's colours
+// are set at once.
+void setColors(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, TColor>> colors,
+               std::optional<std::pair<QPalette::ColorRole, TColor>> more = std::nullopt)
 {
     QPalette palette = widget.palette();
+    const QPalette system;
     for (const auto& [role, color] : colors)
-        palette.setColor(role, toQColor(color, QPalette()));
+        palette.setColor(role, toQColor(color, system));
+    if (more)
+        palette.setColor(more->first, toQColor(more->second, system));
     widget.setPalette(palette);
+}
+
+// The colour a part of this kind has besides its text's, by its palette role.
+std::optional<std::pair<QPalette::ColorRole, TColor>> groundColour(const ControlSpec& control, TColor formColour)
+{
+    if (const auto* label = std::get_if<LabelSpec>(&control.kind))
+        return std::pair{QPalette::Window, label->color.value_or(formColour)};
+    if (const auto* edit = std::get_if<EditSpec>(&control.kind))
+        return std::pair{QPalette::Base, edit->color.value_or(clWindow)};
+    return std::nullopt;
 }
 
 // The parts of each class, made and set as their description says.
@@ -318,7 +358,6 @@ struct PartMaker {
     {
         auto* part = make<TLabel>();
         part->setAutoFillBackground(!label.transparent);
-        setColors(*part, {{QPalette::Window, label.color.value_or(form.Color())}});
         part->setAccessibleLive(label);
         part->setAutoSize(label.autoSize);
         part->setCaption(label.caption);
@@ -331,7 +370,6 @@ struct PartMaker {
     QWidget* operator()(const EditSpec& edit) const
     {
         auto* part = make<TEdit>();
-        setColors(*part, {{QPalette::Base, edit.color.value_or(clWindow)}});
         part->setCharCase(edit.rules.charCase);
         part->setMaxLength(edit.rules.maxLength);
         part->setText(edit.text);
@@ -390,10 +428,10 @@ void TForm::Build(const FormSpec& spec)
 {
     setObjectName(toQString(spec.name));
     setCaption(spec.caption);
-    setColor(spec.color);
+    color_ = spec.color; // set with the text's colour, in one palette
+    setColors(*this, {{QPalette::Window, spec.color}, {QPalette::WindowText, spec.font.color}});
     setWindowState(spec.windowState);
     setFont(toQFont(spec.font));
-    setColors(*this, {{QPalette::WindowText, spec.font.color}});
 
     std::vector<QWidget*> parts;
     for (const ControlSpec& control : spec.controls) {
@@ -405,7 +443,8 @@ void TForm::Build(const FormSpec& spec)
         if (!control.accessibleDescription.empty())
             part->setAccessibleDescription(toQString(control.accessibleDescription));
         const TColor text = control.font.color;
-        setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}});
+        setColors(*part, {{QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text}},
+                  groundColour(control, Color()));
         AddPart(control.name, dynamic_cast<TControl*>(part));
         parts.push_back(part);
     }

@@ -65,6 +65,10 @@ protected:
 
 private:
     void applyBounds();
+    // Puts the parts in a scroll area, the first time the form is smaller
+    // than they are: until then there is none, nor the touch gestures Qt
+    // watches every event for on its behalf.
+    void scrollParts();
     void followFrame();
     void placeAndFollowFrame();
 
@@ -77,6 +81,6 @@ private:
     bool boundsOnRestore_ = false; // the next restore takes the described place and size
     std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;
     QList<QWidget*> readingOrder_;
-    QScrollArea* scroller_;
+    QScrollArea* scroller_ = nullptr;
     QWidget* client_;
 };

@@ -77,30 +77,50 @@ void paintImage(GifFileType* gif, QImage& screen)
     for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
         colours[std::size_t(i)] = colourOf(*map, i);
 
-    // The part of each row that lies on the screen.
-    const int firstX = std::max(0, -desc.Left);
-    const int endX = std::min(desc.Width, screen.width() - desc.Left);
+    // The part of each row that lies on the screen: [firstX, endX).
+    const int width = desc.Width;
+    const int left = desc.Left;
+    const int firstX = std::clamp(-left, 0, width);
+    const int endX = std::clamp(screen.width() - left, firstX, width);
 
     static constexpr int InterlacedStart[] = {0, 4, 2, 1};
     static constexpr int InterlacedStep[] = {8, 8, 4, 2};
     const int passes = desc.Interlace ? 4 : 1;
-    std::vector<GifPixelType> row(std::size_t(desc.Width));
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+    const GifPixelType* const in = row.data();
     for (int pass = 0; pass < passes; ++pass) {
         const int start = desc.Interlace ? InterlacedStart[pass] : 0;
         const int step = desc.Interlace ? InterlacedStep[pass] : 1;
         for (int y = start; y < desc.Height; y += step) {
-            if (DGifGetLine(gif, row.data(), desc.Width) == GIF_ERROR)
+            if (DGifGetLine(gif, row.data(), width) == GIF_ERROR)
                 failDecoding(gif, "cannot decode the GIF image data");
-            // The highest value first, in one quick pass, rather than a check for every pixel.
+            // Every value of the row is checked against the table, those on
+            // the screen in the same pass that paints them. No value is higher
+            // than the values' bits together, which stay below a table of 2^n
+            // entries (as GIF's are) exactly when every value does: only
+            // otherwise is the highest value looked for.
+            const int screenY = desc.Top + y;
+            const bool onScreen = screenY >= 0 && screenY < screen.height();
+            const int paintFrom = onScreen ? firstX : width;
+            const int paintTo = onScreen ? endX : width;
+            GifPixelType bits = 0;
+            for (int x = 0; x < paintFrom; ++x)
+                bits |= in[x];
+            if (paintFrom < paintTo) {
+                QRgb* const out = reinterpret_cast<QRgb*>(screen.scanLine(screenY));
+                for (int x = paintFrom; x < paintTo; ++x) {
+                    const GifPixelType value = in[x];
+                    bits |= value;
+                    out[left + x] = colours[value];
+                }
+            }
+            for (int x = paintTo; x < width; ++x)
+                bits |= in[x];
+            if (bits < map->ColorCount)
+                continue;
             if (const GifPixelType highest = *std::max_element(row.begin(), row.end()); highest >= map->ColorCount)
                 fail("pixel value " + std::to_string(highest) + " lies outside the colour table of " +
                      std::to_string(map->ColorCount) + " entries");
-            const int screenY = desc.Top + y;
-            if (screenY < 0 || screenY >= screen.height())
-                continue;
-            auto* line = reinterpret_cast<QRgb*>(screen.scanLine(screenY));
-            for (int x = firstX; x < endX; ++x)
-                line[desc.Left + x] = colours[row[std::size_t(x)]];
         }
     }
 }

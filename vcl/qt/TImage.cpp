@@ -3,9 +3,10 @@
 #include "PictureRecord.h"
 #include "TGIFImage.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include <stdexcept>
@@ -52,19 +53,9 @@ void TImage::LoadDrawing(std::span<const std::uint8_t> record)
     QByteArray source(reinterpret_cast<const char*>(drawing.data.data()), qsizetype(drawing.data.size()));
     if (!isSvgDocument(source))
         throw std::runtime_error("the drawing is not a valid SVG document");
-    drawingSource_ = std::move(source);
-    drawing_.reset();
+    drawing_ = std::move(source);
     cache_ = QPixmap();
     update();
-}
-
-QSvgRenderer* TImage::Drawing() const
-{
-    if (!drawing_ && !drawingSource_.isEmpty()) {
-        drawing_ = std::make_unique<QSvgRenderer>(drawingSource_);
-        drawing_->setAspectRatioMode(Qt::IgnoreAspectRatio);
-    }
-    return drawing_.get();
 }
 
 void TImage::LoadPicture(std::span<const std::uint8_t> record)
@@ -95,26 +86,34 @@ const QPixmap& TImage::scaledPicture(qreal devicePixelRatio)
     const QSize device = (QSizeF(logical) * devicePixelRatio).toSize();
     if (!cache_.isNull() && cache_.size() == device && cache_.devicePixelRatio() == devicePixelRatio)
         return cache_;
+    QImage shown;
     if (!stretch_ && devicePixelRatio == 1.0)
-        cache_ = QPixmap::fromImage(picture_.image());
+        shown = picture_.image();
     else if (devicePixelRatio == 1.0)
-        cache_ = QPixmap::fromImage(stretchNearest(picture_.image(), device));
-    else if (Drawing() && devicePixelRatio > 1.0) // more screen pixels than pane pixels: draw them all
-        cache_ = QPixmap::fromImage(renderDrawing(*Drawing(), device));
-    else // otherwise filter smoothly rather than show blocky pixels
-        cache_ = QPixmap::fromImage(picture_.image().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        shown = stretchNearest(picture_.image(), device);
+    else if (devicePixelRatio > 1.0 && !drawing_.isEmpty()) // more screen pixels than pane pixels: draw them all
+        shown = renderDrawing(drawing_, device);
+    if (shown.isNull()) // otherwise filter smoothly rather than show blocky pixels
+        shown = picture_.image().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    cache_ = QPixmap::fromImage(std::move(shown));
     cache_.setDevicePixelRatio(devicePixelRatio);
     return cache_;
 }
 
-QImage renderDrawing(QSvgRenderer& drawing, QSize size)
+QImage renderDrawing(const QByteArray& drawing, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
+    QBuffer source;
+    source.setData(drawing);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source, "svg");
+    reader.setAutoDetectImageFormat(false);
+    reader.setScaledSize(size); // each axis scaled on its own
+    reader.setBackgroundColor(Qt::white);
+    QImage image = reader.read();
+    if (image.size() != size)
+        return {};
+    // Without the alpha channel the plugin draws with, which every paint would blend.
+    return std::move(image).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage stretchNearest(const QImage& source, QSize target)
@@ -129,11 +128,21 @@ QImage stretchNearest(const QImage& source, QSize target)
     std::vector<int> columns(static_cast<std::size_t>(tw));
     for (qint64 x = 0; x < tw; ++x)
         columns[static_cast<std::size_t>(x)] = static_cast<int>(x * sw / tw);
+    const int* const column = columns.data();
+    const std::size_t width = columns.size();
     for (int y = 0; y < th; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y * sh / th)));
         auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (std::size_t x = 0; x < columns.size(); ++x)
-            out[x] = in[columns[x]];
+        // Four pixels a turn: a turn of the loop costs about as much as a pixel.
+        std::size_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            out[x] = in[column[x]];
+            out[x + 1] = in[column[x + 1]];
+            out[x + 2] = in[column[x + 2]];
+            out[x + 3] = in[column[x + 3]];
+        }
+        for (; x < width; ++x)
+            out[x] = in[column[x]];
     }
     return to;
 }

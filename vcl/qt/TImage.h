@@ -8,10 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <span>
-
-class QSvgRenderer;
 
 // The picture a TImage shows, loaded from its stored record (the picture class's
 // name, then that class's own data).
@@ -47,9 +44,9 @@ public:
     void LoadPicture(std::span<const std::uint8_t> record);
     // The picture as an SVG drawing, from its stored record (class TSVGImage).
     // Throws std::runtime_error when the record is malformed or holds no SVG
-    // document. The drawing is parsed only when first needed: at scale 1 never.
+    // document. The drawing is parsed only when drawn: at scale 1 never.
     void LoadDrawing(std::span<const std::uint8_t> record);
-    QSvgRenderer* Drawing() const; // null without a drawing
+    const QByteArray& Drawing() const { return drawing_; } // the SVG document; empty without a drawing
 
     bool Stretch() const { return stretch_; }
     void setStretch(bool stretch);
@@ -61,15 +58,16 @@ private:
     const QPixmap& scaledPicture(qreal devicePixelRatio);
 
     TPicture picture_;
-    QByteArray drawingSource_;
-    mutable std::unique_ptr<QSvgRenderer> drawing_; // parsed from drawingSource_ when first asked for
+    QByteArray drawing_;
     bool stretch_ = false;
     QPixmap cache_; // the picture as painted; made again only when size or scale change
 };
 
-// The drawing rendered over a white ground into an image of the given size,
-// aspect ratio ignored.
-QImage renderDrawing(QSvgRenderer& drawing, QSize size);
+// The SVG drawing rendered over a white ground into an image of the given size,
+// aspect ratio ignored; a null image when it cannot be drawn. Qt SVG's
+// image-format plugin draws it, loaded with the first drawing drawn: a program
+// that draws none (at scale 1) neither loads nor links Qt SVG.
+QImage renderDrawing(const QByteArray& drawing, QSize size);
 
 // Stretches by picking, for each target pixel (x, y), the source pixel
 // (x * source width / target width, y * source height / target height).
