@@ -25,7 +25,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-from installed_files import ICON_SIZES, SKIPPED, installed_files, missing_tool
+from installed_files import ICON_SIZES, SKIPPED, WINDOW_ICON_SIZES, installed_files, missing_tool
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from testkit.wait import Failure, wait_for  # noqa: E402
@@ -295,9 +295,9 @@ def play_installed_program(xlib, program_path, entry, display, workdir):
             window = windows[0]
 
             sizes = window_icon_sizes(display, window)
-            if sizes != sorted((s, s) for s in ICON_SIZES):
+            if sizes != sorted((s, s) for s in WINDOW_ICON_SIZES):
                 problems.append(f"the window's icon has the sizes {sizes}, expected "
-                                f"{[f'{s}x{s}' for s in ICON_SIZES]}")
+                                f"{[f'{s}x{s}' for s in WINDOW_ICON_SIZES]}")
             wm_class = window_class(display, window)
             if entry.get("StartupWMClass") not in wm_class:
                 problems.append(f"the window's class {wm_class} does not match the desktop "

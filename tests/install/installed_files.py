@@ -8,6 +8,8 @@ SKIPPED = 77
 
 # The sizes of the icon's PNG renderings in the hicolor theme, in pixels.
 ICON_SIZES = (48, 64, 128, 256)
+# The sizes the window itself hands to the desktop (the top-level CMakeLists.txt).
+WINDOW_ICON_SIZES = (48, 64, 128)
 
 
 def installed_files(app_id):
