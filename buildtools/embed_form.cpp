@@ -105,8 +105,8 @@ void forEachPicture(FormObject& root, const std::string& source, Use use)
 int describe(const std::string& path)
 {
     const std::string text = readFile(path);
-    const FormSpec spec = readFormSpec(text, path); // every class and property checked
     FormObject root = parseFormText(text, path);
+    const FormSpec spec = readFormSpec(root, path); // every class and property checked
     std::string pictures;
     forEachPicture(root, path, [&](FormProperty&, const std::string& className, const std::string& name) {
         pictures += (pictures.empty() ? "" : ", ") + std::string("{\"class\": ") + jsonString(className) +
@@ -177,7 +177,6 @@ int embed(char** argv, bool byName)
     const std::string path = argv[1];
     const std::string pictureDir = argv[4];
     const std::string text = readFile(path);
-    readFormSpec(text, path); // every class and property checked
     FormObject root = parseFormText(text, path);
     std::vector<std::string> read{path};
     forEachPicture(root, path, [&](FormProperty& property, const std::string& className, const std::string& name) {
@@ -189,8 +188,10 @@ int embed(char** argv, bool byName)
                 makePictureRecord(className, {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}));
     });
     // The program's reader reads the tree with the pictures' records in it, as
-    // it would read them from the description's text.
-    const FormSpec spec = readFormSpec(root, fileName(path));
+    // it would read them from the description's text, checking every class and
+    // property; the program names the description by its file name alone.
+    FormSpec spec = readFormSpec(root, path);
+    spec.source = fileName(path);
     writeFile(argv[2], formSpecSource(spec, argv[3], path));
     std::ofstream deps(argv[5], std::ios::binary);
     deps << depfilePath(argv[2]) << ":";

@@ -4,6 +4,15 @@
 // is unpacked) while the rest of the page is read. vclProgram is the compiled
 // module to come, or null where the browser lacks what the program needs: then
 // the page says so instead of showing a window (shell.js).
+// The bytes of gzipped base64 text, unpacked: a promise of their stream. The
+// text is decoded by the browser itself: at once where it can, else as a data URL.
+function vclUnpacked(base64) {
+  'use strict';
+  var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
+                                     : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
+  return packed.then(function (blob) { return blob.stream().pipeThrough(new DecompressionStream('gzip')); });
+}
+
 var vclProgram = (function (template) {
   'use strict';
   if (!(typeof WebAssembly === 'object' && typeof WebAssembly.compileStreaming === 'function' &&
@@ -13,11 +22,7 @@ var vclProgram = (function (template) {
   performance.mark('vcl-wasm-start');
   var base64 = template.content.textContent;
   template.remove();
-  // Decoded by the browser itself: at once where it can, else as a data URL.
-  var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
-                                     : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
-  var compiled = packed.then(function (blob) {
-    var unpacked = blob.stream().pipeThrough(new DecompressionStream('gzip'));
+  var compiled = vclUnpacked(base64).then(function (unpacked) {
     return WebAssembly.compileStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }));
   }).then(function (module) {
     performance.mark('vcl-wasm-compiled');

@@ -21,10 +21,8 @@ var vclPage = (function () {
   // The URL of a packed picture, unpacked once.
   function unpacked(picture) {
     if (!picture.unpacking) {
-      var text = atob(picture.packed), bytes = new Uint8Array(text.length);
-      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      picture.unpacking = new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')))
-        .blob().then(function (blob) { return URL.createObjectURL(new Blob([blob], { type: picture.type })); });
+      picture.unpacking = vclUnpacked(picture.packed).then(function (unpacked) { return new Response(unpacked).blob(); })
+        .then(function (blob) { return URL.createObjectURL(new Blob([blob], { type: picture.type })); });
     }
     return picture.unpacking;
   }
