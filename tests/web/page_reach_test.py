@@ -161,6 +161,42 @@ class OldBrowsers(Reach, unittest.TestCase):
         self.check_message(self.url, "WebAssembly switched off")
 
 
+class LaterStarts(Reach, unittest.TestCase):
+    """The page compiles the program and makes its font as it is read. A browser
+    that does either later (one that compiles no large WebAssembly on the
+    page's own thread, as Chrome before 115; one that makes a face from its
+    bytes after the page's scripts run) still starts the program, which then
+    lays its window out in the page's font and answers."""
+
+    LATER = {
+        "compiled off the page's own thread":
+            "WebAssembly.Module = function () { throw new RangeError('too large for the main thread'); };",
+        # A face made from a data URL loads only when asked, after the scripts.
+        "font made later":
+            "var Made = FontFace; window.FontFace = function (family, bytes, descriptors) {"
+            "  var text = '';"
+            "  for (var i = 0; i < bytes.length; i += 8192)"
+            "    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));"
+            "  return new Made(family, 'url(data:font/woff2;base64,' + btoa(text) + ')', descriptors); };",
+    }
+
+    def widths(self):
+        """The widths of the labels the program sizes to their text, as it measured it."""
+        return [self.js("return arguments[0].getBoundingClientRect().width", self.part(name))
+                for name in ("Label3", "Label7")]
+
+    def test_window_starts_and_answers(self):
+        self.open()
+        measured = self.widths()
+        for why, script in self.LATER.items():
+            with self.subTest(why):
+                self.open(held_copy(self.url, script))
+                self.assertEqual(self.js("return document.getElementById('vcl-unsupported').hidden"), True)
+                self.assertEqual(self.widths(), measured, "text measured in the page's own font")
+                self.d.switch_to.active_element.send_keys("a")
+                self.assertEqual(self.part("Edit1").get_attribute("value"), "A")
+
+
 class Zoom(Reach, unittest.TestCase):
     """Browser zoom enlarges the window, up to 200 % and beyond, and the page
     scrolls to every part of it."""

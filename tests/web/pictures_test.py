@@ -84,6 +84,9 @@ class PictureChecks(page.PageDriver):
     def at_ratio(self, ratio):
         self.engine.set_viewport(800, 600, ratio)
         self.load()
+        # The panes' canvases are painted once the window answers.
+        wait_for(lambda: self.d.execute_script("return document.querySelectorAll('.vcl-exact.vcl-mapped').length")
+                 == 2, 10, "both panes' canvases painted")
         self.d.execute_script(PICTURES_ALONE)
         self.frames_drawn()
 

@@ -1,9 +1,10 @@
-// The page's font, handed to the browser as it reads the page and loaded at
-// once: the browser unpacks it off the page's own thread while the program
-// compiles, and the program starts once it is ready (vcl.js), so its window's
-// first frame draws its text in it (a face in the style sheet loads only once
-// laid-out text asks for it, a frame or more later). Each face is a WOFF2 file
-// in base64, in a template of its own before this script.
+// The page's font, made from its bytes as the browser reads the page: a face
+// made from bytes is ready at once in most browsers, so the program starts
+// with it and its window's first frame draws its text in it (a face in the
+// style sheet loads only once laid-out text asks for it, a frame or more
+// later). Where a browser makes it later, the program waits for it (vcl.js).
+// Each face is a WOFF2 file in base64, in a template of its own before this
+// script.
 // Its family's name, for the program's styles and measures.
 var vclFontFamily = @FAMILY@;
 (function (faces) {
@@ -12,9 +13,9 @@ var vclFontFamily = @FAMILY@;
     var data = face.content ? face.content.textContent : '';
     face.remove();
     if (!window.FontFace || !document.fonts) return;
-    var font = new FontFace(vclFontFamily, 'url(data:font/woff2;base64,' + data + ')',
+    var font = new FontFace(vclFontFamily, vclBytes(data),
                             { weight: face.getAttribute('data-vcl-font-weight'), style: 'normal' });
     document.fonts.add(font);
-    font.load().catch(function () {});
+    font.loaded.catch(function () {});
   });
 })(document.querySelectorAll('template[data-vcl-font-weight]'));

@@ -42,11 +42,16 @@ var vclPictures = (function () {
     canvas.classList.add('vcl-mapped');
   }
 
-  // Paints the canvas from the image now, or once the image is decoded.
+  // Paints the canvas from the image once the window answers (its first frame
+  // is drawn: a child can type at once, the picture standing, stretched by the
+  // browser, for the frame or two until its canvas is painted) and the image
+  // is decoded.
   function mapExactly(canvas, image) {
     canvas.classList.remove('vcl-mapped');
-    if (image.complete && image.naturalWidth) paint(canvas, image);
-    else image.addEventListener('load', function () { paint(canvas, image); }, { once: true });
+    vclPage.answered.then(function () {
+      if (image.complete && image.naturalWidth) paint(canvas, image);
+      else image.addEventListener('load', function () { paint(canvas, image); }, { once: true });
+    });
   }
 
   return { mapExactly: mapExactly };

@@ -1,34 +1,49 @@
-// The program's WebAssembly, gzipped, in base64 (in the template before this
-// script): the first thing the page runs,
-// so that the browser unpacks and compiles it (off the page's own thread, as it
-// is unpacked) while the rest of the page is read. vclProgram is the compiled
-// module to come, or null where the browser lacks what the program needs: then
-// the page says so instead of showing a window (shell.js).
-// The bytes of gzipped base64 text, unpacked: a promise of their stream. The
-// text is decoded by the browser itself: at once where it can, else as a data URL.
+// The program's WebAssembly, in base64 (in the template before this script),
+// compiled as the page is read: vclProgram is the compiled module, so that the
+// program starts as the page's last script runs, before the browser draws the
+// page without its window. Where the browser will not compile it here (some
+// refuse on the page's own thread), it is compiled off it: vclProgram is then
+// the promise of the module. It is null where the browser lacks what the
+// program needs: the page then says so instead of showing a window (shell.js).
+
+// The bytes of base64 text.
+function vclBytes(base64) {
+  'use strict';
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
+  var text = atob(base64), bytes = new Uint8Array(text.length);
+  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+// The bytes of gzipped base64 text, unpacked: a promise of their stream.
 function vclUnpacked(base64) {
   'use strict';
-  var packed = Uint8Array.fromBase64 ? Promise.resolve(new Blob([Uint8Array.fromBase64(base64)]))
-                                     : fetch('data:application/gzip;base64,' + base64).then(function (r) { return r.blob(); });
-  return packed.then(function (blob) { return blob.stream().pipeThrough(new DecompressionStream('gzip')); });
+  return Promise.resolve(new Blob([vclBytes(base64)])).then(function (blob) {
+    return blob.stream().pipeThrough(new DecompressionStream('gzip'));
+  });
 }
 
 var vclProgram = (function (template) {
   'use strict';
-  if (!(typeof WebAssembly === 'object' && typeof WebAssembly.compileStreaming === 'function' &&
-        typeof DecompressionStream === 'function' && typeof Response === 'function' &&
-        typeof Blob === 'function' && typeof Blob.prototype.stream === 'function' && template.content))
+  if (!(typeof WebAssembly === 'object' && typeof WebAssembly.Module === 'function' &&
+        typeof DecompressionStream === 'function' && typeof Response === 'function' && typeof Blob === 'function' &&
+        typeof Blob.prototype.stream === 'function' && template.content))
     return null;
   performance.mark('vcl-wasm-start');
-  var base64 = template.content.textContent;
+  var bytes = vclBytes(template.content.textContent);
   template.remove();
-  var compiled = vclUnpacked(base64).then(function (unpacked) {
-    return WebAssembly.compileStreaming(new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }));
-  }).then(function (module) {
-    performance.mark('vcl-wasm-compiled');
+  var module;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (refused) {
+    // Too large to compile on the page's own thread for this browser, or not
+    // a program it can run: compiled off it, a failure the program's to
+    // report (vcl.js) once it has started.
+    module = WebAssembly.compile(bytes);
+    module.catch(function () {});
+    module.then(function () { performance.mark('vcl-wasm-compiled'); }, function () {});
     return module;
-  });
-  // A failure is the program's to report (vcl.js), once it has started.
-  compiled.catch(function () {});
-  return compiled;
+  }
+  performance.mark('vcl-wasm-compiled');
+  return module;
 })(document.getElementById('vcl-wasm'));

@@ -155,6 +155,11 @@ var vclPage = (function () {
 
   if (!supported) unsupported();
 
+  // Settled in a task after the window's first frame, when it answers: for
+  // what can wait until then.
+  var answer;
+  var answered = new Promise(function (resolve) { answer = resolve; });
+
   return {
     supported: supported,
     unsupported: unsupported,
@@ -168,7 +173,9 @@ var vclPage = (function () {
       drawn(form).then(function () {
         performance.mark('vcl-ready');
         document.documentElement.setAttribute('data-vcl-ready', '');
+        setTimeout(answer, 0);
       });
-    }
+    },
+    answered: answered
   };
 })();
