@@ -45,6 +45,18 @@ CasedCharacter cased(char32_t c, TEditCharCase charCase)
     if (charCase == ecNormal)
         return {{c}, 1};
     const bool upper = charCase == ecUpperCase;
+    // The last run that starts at or before c, if c is one of its steps: most
+    // letters are, so the runs are searched first.
+    const auto* runs = upper ? unicode::upperRuns : unicode::lowerRuns;
+    const auto* runsEnd = runs + (upper ? unicode::upperRunCount : unicode::lowerRunCount);
+    const auto* run =
+        std::upper_bound(runs, runsEnd, c, [](char32_t value, const unicode::CaseRun& r) { return value < r.first; });
+    if (run != runs) {
+        --run;
+        const char32_t offset = c - run->first;
+        if (offset <= run->span && offset % run->stride == 0)
+            return {{static_cast<char32_t>(static_cast<std::int32_t>(c) + run->delta)}, 1};
+    }
     const auto* expansions = upper ? unicode::upperExpansions : unicode::lowerExpansions;
     const auto* expansionsEnd = expansions + (upper ? unicode::upperExpansionCount : unicode::lowerExpansionCount);
     const auto* expansion = std::lower_bound(
@@ -52,18 +64,7 @@ CasedCharacter cased(char32_t c, TEditCharCase charCase)
     if (expansion != expansionsEnd && expansion->code == c)
         return {{expansion->mapped[0], expansion->mapped[1], expansion->mapped[2]},
                 expansion->mapped[2] != 0 ? 3U : 2U};
-    // The last run that starts at or before c, if c is one of its steps.
-    const auto* runs = upper ? unicode::upperRuns : unicode::lowerRuns;
-    const auto* runsEnd = runs + (upper ? unicode::upperRunCount : unicode::lowerRunCount);
-    const auto* run =
-        std::upper_bound(runs, runsEnd, c, [](char32_t value, const unicode::CaseRun& r) { return value < r.first; });
-    if (run == runs)
-        return {{c}, 1};
-    --run;
-    const char32_t offset = c - run->first;
-    if (offset > run->span || offset % run->stride != 0)
-        return {{c}, 1};
-    return {{static_cast<char32_t>(static_cast<std::int32_t>(c) + run->delta)}, 1};
+    return {{c}, 1};
 }
 
 // Where the edit's change lies: `head` bytes at the start and `tail` bytes at
