@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,6 +175,123 @@ TEST(Graphemes, BoundariesAsUnicodesOwnTestFindsThem)
         ++cases;
     }
     EXPECT_GT(cases, 500);
+}
+
+// The fields of a line of a Unicode Character Database file, without its comment.
+std::vector<std::string> ucdFields(std::string line)
+{
+    if (const auto comment = line.find('#'); comment != std::string::npos)
+        line.erase(comment);
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ';');) {
+        const auto first = field.find_first_not_of(' ');
+        fields.push_back(first == std::string::npos ? ""
+                                                    : field.substr(first, field.find_last_not_of(' ') - first + 1));
+    }
+    return fields;
+}
+
+std::u32string codePoints(const std::string& hex)
+{
+    std::u32string text;
+    std::istringstream words(hex);
+    for (std::string word; words >> word;)
+        text += static_cast<char32_t>(std::stoul(word, nullptr, 16));
+    return text;
+}
+
+std::string utf8(std::u32string_view text)
+{
+    std::string out;
+    for (const char32_t c : text)
+        appendUtf8(out, c);
+    return out;
+}
+
+// What Unicode says a box does to each character, read straight from Debian's
+// unicode-data: the full case mappings (UnicodeData's simple ones, fields 12
+// and 13, and SpecialCasing's unconditional ones where they change the
+// character), and the characters nobody can see, which a box drops.
+struct UnicodeReference {
+    std::map<char32_t, std::u32string> upper, lower;
+    std::set<char32_t> invisible;
+};
+
+UnicodeReference readUnicodeReference()
+{
+    UnicodeReference ref;
+    std::ifstream data(UNICODE_DATA_DIR "/UnicodeData.txt");
+    EXPECT_TRUE(data) << "needs Debian's unicode-data (scripts/install-deps test)";
+    char32_t rangeFirst = 0;
+    for (std::string line; std::getline(data, line);) {
+        const std::vector<std::string> f = ucdFields(line);
+        const char32_t code = codePoints(f[0])[0];
+        if (f[1].ends_with(", First>")) {
+            rangeFirst = code;
+            continue;
+        }
+        const char32_t first = f[1].ends_with(", Last>") ? rangeFirst : code;
+        if (f[2] == "Cc" || f[2] == "Cf" || f[2] == "Zl" || f[2] == "Zp" || f[2] == "Cs")
+            for (char32_t c = first; c <= code; ++c)
+                ref.invisible.insert(c);
+        if (!f[12].empty())
+            ref.upper[code] = codePoints(f[12]);
+        if (!f[13].empty())
+            ref.lower[code] = codePoints(f[13]);
+    }
+    std::ifstream properties(UNICODE_DATA_DIR "/DerivedCoreProperties.txt");
+    EXPECT_TRUE(properties);
+    for (std::string line; std::getline(properties, line);) {
+        const std::vector<std::string> f = ucdFields(line);
+        if (f.size() < 2 || f[1] != "Default_Ignorable_Code_Point")
+            continue;
+        const auto dots = f[0].find("..");
+        const char32_t first = codePoints(f[0].substr(0, dots))[0];
+        const char32_t last = dots == std::string::npos ? first : codePoints(f[0].substr(dots + 2))[0];
+        for (char32_t c = first; c <= last; ++c)
+            ref.invisible.insert(c);
+    }
+    std::ifstream special(UNICODE_DATA_DIR "/SpecialCasing.txt");
+    EXPECT_TRUE(special);
+    for (std::string line; std::getline(special, line);) {
+        const std::vector<std::string> f = ucdFields(line);
+        if (f.size() < 4 || (f.size() > 4 && !f[4].empty()))
+            continue; // a blank line, or a mapping under a condition
+        const std::u32string code = codePoints(f[0]);
+        if (const std::u32string lower = codePoints(f[1]); lower != code)
+            ref.lower[code[0]] = lower;
+        if (const std::u32string upper = codePoints(f[3]); upper != code)
+            ref.upper[code[0]] = upper;
+    }
+    return ref;
+}
+
+// Every code point from 0 to 10FFFF, typed into an upper-case and a lower-case
+// box: the ones Unicode maps become their mapping (ß becomes SS), every other
+// one (also those between a mapped run's steps, as Ā ā Ă ă alternate) stays as
+// it is, and the invisible ones are dropped.
+TEST(CharCase, EveryCodePointIsCasedAsUnicodeSays)
+{
+    const UnicodeReference ref = readUnicodeReference();
+    ASSERT_GT(ref.upper.size(), 1400U);
+    ASSERT_GT(ref.lower.size(), 1400U);
+    for (const auto& [charCase, mappings] : {std::pair{ecUpperCase, &ref.upper}, std::pair{ecLowerCase, &ref.lower}}) {
+        int wrong = 0;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            std::u32string expected(1, c);
+            if (ref.invisible.contains(c))
+                expected.clear();
+            else if (const auto mapped = mappings->find(c); mapped != mappings->end())
+                expected = mapped->second;
+            const String got = admitText(utf8(std::u32string(1, c)), BoxRules{charCase, 0});
+            if (got != utf8(expected) && ++wrong <= 10)
+                ADD_FAILURE() << (charCase == ecUpperCase ? "upper" : "lower") << " case of U+" << std::hex
+                              << std::uppercase << std::uint32_t(c) << ": got \"" << got << "\", expected \""
+                              << utf8(expected) << '"';
+        }
+        EXPECT_EQ(wrong, 0) << (charCase == ecUpperCase ? "upper" : "lower") << " case";
+    }
 }
 
 TEST(Graphemes, WholeClusterPrefixNeverEndsInsideOne)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -30,19 +31,40 @@ bool invisible(char32_t c)
     return range != unicode::invisibleRanges && c <= (range - 1)->last;
 }
 
-// The character as the box's case shows it: one to three characters.
-std::u32string_view cased(const char32_t& c, TEditCharCase charCase)
+// The character as the box's case shows it: one to three characters, held by
+// value, since a mapping to one character is worked out from its run and is
+// nowhere in the tables to point at.
+struct CasedCharacter {
+    char32_t characters[3];
+    std::size_t length;
+    std::u32string_view view() const { return {characters, length}; }
+};
+
+CasedCharacter cased(char32_t c, TEditCharCase charCase)
 {
     if (charCase == ecNormal)
-        return {&c, 1};
+        return {{c}, 1};
     const bool upper = charCase == ecUpperCase;
-    const auto* table = upper ? unicode::upperMappings : unicode::lowerMappings;
-    const auto* end = table + (upper ? unicode::upperMappingCount : unicode::lowerMappingCount);
-    const auto* found =
-        std::lower_bound(table, end, c, [](const unicode::CaseMapping& m, char32_t value) { return m.code < value; });
-    if (found == end || found->code != c)
-        return {&c, 1};
-    return {found->mapped, found->length};
+    // The last run that starts at or before c, if c is one of its steps: most
+    // letters are, so the runs are searched first.
+    const auto* runs = upper ? unicode::upperRuns : unicode::lowerRuns;
+    const auto* runsEnd = runs + (upper ? unicode::upperRunCount : unicode::lowerRunCount);
+    const auto* run =
+        std::upper_bound(runs, runsEnd, c, [](char32_t value, const unicode::CaseRun& r) { return value < r.first; });
+    if (run != runs) {
+        --run;
+        const char32_t offset = c - run->first;
+        if (offset <= run->span && offset % run->stride == 0)
+            return {{static_cast<char32_t>(static_cast<std::int32_t>(c) + run->delta)}, 1};
+    }
+    const auto* expansions = upper ? unicode::upperExpansions : unicode::lowerExpansions;
+    const auto* expansionsEnd = expansions + (upper ? unicode::upperExpansionCount : unicode::lowerExpansionCount);
+    const auto* expansion = std::lower_bound(
+        expansions, expansionsEnd, c, [](const unicode::CaseExpansion& e, char32_t value) { return e.code < value; });
+    if (expansion != expansionsEnd && expansion->code == c)
+        return {{expansion->mapped[0], expansion->mapped[1], expansion->mapped[2]},
+                expansion->mapped[2] != 0 ? 3U : 2U};
+    return {{c}, 1};
 }
 
 // Where the edit's change lies: `head` bytes at the start and `tail` bytes at
@@ -172,10 +194,10 @@ AdmittedEdit admitEdit(std::string_view before, std::string_view after, const Bo
         }
         if (invisible(d.character))
             continue;
-        const std::u32string_view shown = cased(d.character, rules.charCase);
-        for (const char32_t c : shown)
+        const CasedCharacter shown = cased(d.character, rules.charCase);
+        for (const char32_t c : shown.view())
             appendUtf8(cluster, c);
-        clusterCount += shown.size();
+        clusterCount += shown.length;
         refused = clusterCount > room; // refused, with all that follows it
     }
     if (!refused) {
