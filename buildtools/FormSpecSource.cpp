@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,12 +101,28 @@ public:
                "), .style = static_cast<TBevelStyle>(" + std::to_string(bevel.style) + ")}";
     }
 
+    // Where each property was given, as a table ahead of the function that one
+    // loop turns into the part's list: a few hundred pairs in all, which as
+    // code would be most of the function.
+    std::string propertyLines(const ControlSpec& control)
+    {
+        if (control.propertyLines.empty())
+            return "{}";
+        const std::string name = "lines" + std::to_string(tables_++);
+        data += "constexpr PropertyLine " + name + "[] = {";
+        for (std::size_t i = 0; i < control.propertyLines.size(); ++i) {
+            const auto& [property, line] = control.propertyLines[i];
+            if (property.find('\0') != std::string::npos)
+                throw std::invalid_argument("a property's name holds a NUL: " + property);
+            data += std::string(i ? ", " : "") + "{" + literal(property) + ", " + std::to_string(line) + "}";
+        }
+        data += "};\n";
+        return "propertyLines(std::begin(" + name + "), std::end(" + name + "))";
+    }
+
     std::string control(const ControlSpec& control)
     {
-        std::string lines;
-        for (const auto& [property, line] : control.propertyLines)
-            lines +=
-                std::string(lines.empty() ? "" : ", ") + "{" + literal(property) + ", " + std::to_string(line) + "}";
+        const std::string lines = propertyLines(control);
         return "ControlSpec{\n        .name = " + literal(control.name) +
                ",\n        .className = " + literal(control.className) +
                ",\n        .line = " + std::to_string(control.line) +
@@ -116,11 +133,12 @@ public:
                ",\n        .accessibleDescription = " + literal(control.accessibleDescription) +
                ",\n        .font = " + font(control.font) +
                ",\n        .tabOrder = " + optionalNumber(control.tabOrder, "int") +
-               ",\n        .kind = " + kind(control.kind) + ",\n        .propertyLines = {" + lines + "}}";
+               ",\n        .kind = " + kind(control.kind) + ",\n        .propertyLines = " + lines + "}";
     }
 
 private:
     int arrays_ = 0;
+    int tables_ = 0;
 };
 
 } // namespace
@@ -149,9 +167,17 @@ std::string formSpecSource(const FormSpec& spec, std::string_view function, std:
 
     std::ostringstream source;
     source << "// Made by embed_form from " << madeFrom << "; edit that file instead.\n"
-           << "#include \"FormModel.h\"\n\n#include <cstdint>\n#include <iterator>\n#include <optional>\n\n";
-    if (!writer.data.empty())
-        source << "namespace {\n" << writer.data << "} // namespace\n\n";
+           << "#include \"FormModel.h\"\n\n#include <cstdint>\n#include <iterator>\n#include <optional>\n"
+           << "#include <string>\n#include <utility>\n#include <vector>\n\n"
+           << "namespace {\n\n"
+           << "struct PropertyLine {\n    const char* property;\n    int line;\n};\n\n"
+           << "[[gnu::noinline]] std::vector<std::pair<std::string, int>> propertyLines(const PropertyLine* first,\n"
+           << "                                                                        const PropertyLine* last)\n"
+           << "{\n    std::vector<std::pair<std::string, int>> lines;\n"
+           << "    lines.reserve(static_cast<std::size_t>(last - first));\n"
+           << "    for (; first != last; ++first)\n        lines.emplace_back(first->property, first->line);\n"
+           << "    return lines;\n}\n\n"
+           << writer.data << "\n} // namespace\n\n";
     source << body.str();
     return source.str();
 }

@@ -54,15 +54,21 @@ var vclPage = (function () {
   // The smallest font size the reader has set in the browser (1 where none):
   // text is never drawn smaller than that, whatever the page asks. Measured
   // from text as laid out: Firefox applies it there, not to the computed style.
+  // Both sizes are laid out at once: each layout of the page costs a slow
+  // computer milliseconds.
   function minimumFontSize() {
-    var probe = document.createElement('span');
-    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:1px';
-    probe.textContent = 'MMMMMMMMMM';
-    document.documentElement.appendChild(probe);
-    var tiny = probe.getBoundingClientRect().width;
-    probe.style.fontSize = '100px';
-    var size = Math.round(400 * tiny / probe.getBoundingClientRect().width) / 4;
-    probe.remove();
+    var probes = document.createElement('div');
+    probes.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
+    var widths = [1, 100].map(function (size) {
+      var probe = document.createElement('div');
+      probe.style.cssText = 'position:absolute;font-size:' + size + 'px';
+      probe.textContent = 'MMMMMMMMMM';
+      return probes.appendChild(probe);
+    });
+    document.documentElement.appendChild(probes);
+    widths = widths.map(function (probe) { return probe.getBoundingClientRect().width; });
+    probes.remove();
+    var size = Math.round(400 * widths[0] / widths[1]) / 4;
     return size > 1 ? size : 1;
   }
 
