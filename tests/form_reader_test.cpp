@@ -209,6 +209,23 @@ TEST(FormReader, ReadingOrderGoesTextPicturesThenTabOrder)
     EXPECT_EQ(accessibleText(std::get<LabelSpec>(spec.controls[5].kind), "12"), "12") << "no format: the caption";
 }
 
+// Parts at one place are read in the order the description gives them, however
+// many there are.
+TEST(FormReader, PartsAtOnePlaceAreReadInTheDescriptionsOrder)
+{
+    std::string children;
+    std::vector<std::string> described;
+    for (int i = 0; i < 64; ++i) {
+        described.push_back("Label" + std::to_string(i));
+        children += "  object " + described.back() + ": TLabel\n    Left = 8\n    Top = 8\n  end\n";
+    }
+    const FormSpec spec = readFormSpec(withChildren(children), "stack.dfm");
+    std::vector<std::string> read;
+    for (const std::size_t i : readingOrder(spec))
+        read.push_back(spec.controls[i].name);
+    EXPECT_EQ(read, described);
+}
+
 // Both back ends draw a described font with the same stand-in, and say the same
 // when they cannot start.
 TEST(ToolkitCore, StandInFontsAndStartupTexts)

@@ -217,5 +217,9 @@ AdmittedEdit admitEdit(std::string_view before, std::string_view after, const Bo
 
 String admitText(std::string_view offered, const BoxRules& rules)
 {
+    // Nothing offered, nothing to admit: every box starts so, and the page
+    // then compiles the rules only when a child first types.
+    if (offered.empty())
+        return {};
     return admitEdit({}, offered, rules).text;
 }

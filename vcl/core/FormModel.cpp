@@ -382,10 +382,11 @@ std::vector<std::size_t> readingOrder(const FormSpec& form)
     for (std::size_t i = 0; i < form.controls.size(); ++i)
         if (!form.controls[i].windowed())
             order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    // Parts at the same place keep the description's order (the index decides).
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const ControlSpec& first = form.controls[a];
         const ControlSpec& second = form.controls[b];
-        return std::tuple(rank(a), first.top, first.left) < std::tuple(rank(b), second.top, second.left);
+        return std::tuple(rank(a), first.top, first.left, a) < std::tuple(rank(b), second.top, second.left, b);
     });
     order.insert(order.end(), form.tabOrder.begin(), form.tabOrder.end());
     return order;
