@@ -15,14 +15,6 @@ function vclBytes(base64) {
   return bytes;
 }
 
-// The bytes of gzipped base64 text, unpacked: a promise of their stream.
-function vclUnpacked(base64) {
-  'use strict';
-  return Promise.resolve(new Blob([vclBytes(base64)])).then(function (blob) {
-    return blob.stream().pipeThrough(new DecompressionStream('gzip'));
-  });
-}
-
 var vclProgram = (function (template) {
   'use strict';
   if (!(typeof WebAssembly === 'object' && typeof WebAssembly.Module === 'function' &&

@@ -21,8 +21,10 @@ var vclPage = (function () {
   // The URL of a packed picture, unpacked once.
   function unpacked(picture) {
     if (!picture.unpacking) {
-      picture.unpacking = vclUnpacked(picture.packed).then(function (unpacked) { return new Response(unpacked).blob(); })
-        .then(function (blob) { return URL.createObjectURL(new Blob([blob], { type: picture.type })); });
+      var stream = new Blob([vclBytes(picture.packed)]).stream().pipeThrough(new DecompressionStream('gzip'));
+      picture.unpacking = new Response(stream).blob().then(function (blob) {
+        return URL.createObjectURL(new Blob([blob], { type: picture.type }));
+      });
     }
     return picture.unpacking;
   }
