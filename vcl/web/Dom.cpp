@@ -20,6 +20,8 @@ int vclWindowParent();
 void vclElementSetAttributes(int element, const char* list, std::size_t length);
 void vclAddClass(int element, const char* name);
 void vclSetProperty(int element, const char* name, const char* value, std::size_t length);
+void vclSetStyle(int element, const char* name, const char* value, std::size_t length);
+double vclLaidOutWidth(int element);
 int vclIs(int element, const char* name);
 void vclRemove(int element);
 void vclReplaceChildren(int element, int child);
@@ -33,7 +35,6 @@ void vclSetTitle(const char* text, std::size_t length);
 void vclSetPageColor(const char* css, std::size_t length);
 void vclMark(const char* name);
 char* vclFontFamily();
-double vclTextWidth(const char* text, std::size_t textLength, const char* font, std::size_t fontLength);
 double vclLineHeight(const char* font, std::size_t length);
 void vclListen(int element, const char* types, int id);
 char* vclEventText(const char* property);
@@ -98,6 +99,11 @@ void Element::addClass(const char* name) const
 void Element::set(const char* property, std::string_view text) const
 {
     vclSetProperty(handle_, property, text.data(), text.size());
+}
+
+void Element::setStyle(const char* property, std::string_view value) const
+{
+    vclSetStyle(handle_, property, value.data(), value.size());
 }
 
 bool Element::is(const char* property) const
@@ -304,10 +310,9 @@ void forget(int id)
     listeners().erase(id);
 }
 
-double textWidth(std::string_view text, const TFontSpec& font)
+double laidOutWidth(const Element& element)
 {
-    const std::string css = cssFont(font);
-    return vclTextWidth(text.data(), text.size(), css.data(), css.size());
+    return vclLaidOutWidth(element.handle());
 }
 
 double lineHeight(const TFontSpec& font)

@@ -34,6 +34,8 @@ public:
     void addClass(const char* name) const;
     // Sets a text property ("textContent", "value"...).
     void set(const char* property, std::string_view text) const;
+    // Sets one property of its inline style ("transform"...).
+    void setStyle(const char* property, std::string_view value) const;
     // Whether a property is true ("hidden"...).
     bool is(const char* property) const;
     void remove() const;
@@ -115,10 +117,12 @@ void forget(int id);
 // ("vcl-parts-built"...), for the benchmark's stages.
 void mark(const char* name);
 
-// The width of text as the page draws it in the given font (of its longest
-// line, lines ending at LF), and the height of one line, in CSS pixels.
-double textWidth(std::string_view text, const TFontSpec& font);
+// The height of one line of text as the page draws it in the given font, in CSS pixels.
 double lineHeight(const TFontSpec& font);
+
+// The width the page has laid an element out at, in CSS pixels (before any
+// transform): asking lays the page out if it has changed.
+double laidOutWidth(const Element& element);
 
 // What a box shows, in UTF-16 as the page holds it (a lone surrogate too).
 std::u16string value(const Element& box);

@@ -94,6 +94,10 @@ void TForm::Build(const FormSpec& spec)
 void TForm::Show()
 {
     element_.removeAttribute("hidden");
+    // Labels are condensed to their places from the window's first layout.
+    for (const auto& control : controls_)
+        if (control->ClassName() == TLabel::Class)
+            static_cast<TLabel*>(control.get())->condenseAsLaidOut();
     dom::setTitle(caption_);
     // The page around the window is the window's extra area: its colour too.
     dom::setPageColor(dom::cssColor(color_));

@@ -7,9 +7,8 @@
 
 namespace {
 
-// A label's colours, and with AutoSize the size of its text, condensed (text and
-// background alike) by the given factor.
-std::string labelCss(const ControlSpec& spec, const FormSpec& form, double condense)
+// A label's colours, and with AutoSize the size of its text.
+std::string labelCss(const ControlSpec& spec, const FormSpec& form)
 {
     const LabelSpec& label = std::get<LabelSpec>(spec.kind);
     std::string css =
@@ -19,31 +18,14 @@ std::string labelCss(const ControlSpec& spec, const FormSpec& form, double conde
         css += "width:max-content;height:auto;";
     else
         css += "overflow:hidden;";
-    if (condense < 1.0)
-        css += "transform:scaleX(" + cssNumber(condense, 6) + ");";
     return css;
-}
-
-// How much the page's font must be condensed to draw the described caption
-// within the described width: 1 where it fits.
-double condensing(const ControlSpec& spec)
-{
-    const LabelSpec& label = std::get<LabelSpec>(spec.kind);
-    if (!label.autoSize)
-        return 1.0;
-    // Layout rounds widths up to sixty-fourths of a pixel.
-    const double drawn = std::ceil(dom::textWidth(captionLines(label.caption), spec.font) * 64) / 64;
-    // The page always draws in its own face, so a caption wider than described
-    // by more than a pixel of rounding is the engine's doing (WebKit rounds each
-    // glyph's advance at small sizes, a few per cent in all): condensed to its place.
-    return drawn > spec.width + 1 ? spec.width / drawn : 1.0;
 }
 
 } // namespace
 
-TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent, double condense)
-    : TWebControl("div", "vcl-label", spec, parent, labelCss(spec, form, condense)),
-      spec_(std::get<LabelSpec>(spec.kind)), live_(spec_.accessibleLive)
+TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent)
+    : TWebControl("div", "vcl-label", spec, parent, labelCss(spec, form)), spec_(std::get<LabelSpec>(spec.kind)),
+      live_(spec_.accessibleLive), describedWidth_(spec.width), condensed_(!spec_.autoSize)
 {
     if (live_) {
         // Screen readers read the announcer, which is given every caption anew,
@@ -56,9 +38,23 @@ TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& p
     setCaption(std::get<LabelSpec>(spec.kind).caption);
 }
 
-TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent)
-    : TLabel(spec, form, parent, condensing(spec))
-{}
+// How much the page's font must be condensed to draw the caption within the
+// described width, read from the window's first layout: measuring text apart
+// costs a slow computer more than the layout it comes with.
+void TLabel::condenseAsLaidOut()
+{
+    if (condensed_)
+        return;
+    condensed_ = true;
+    // Layout rounds widths up to sixty-fourths of a pixel.
+    const double drawn = std::ceil(dom::laidOutWidth(element_) * 64) / 64;
+    // The page always draws in its own face, so a caption wider than described
+    // by more than a pixel of rounding is the engine's doing (WebKit rounds each
+    // glyph's advance at small sizes, a few per cent in all): condensed to its
+    // place, the text and its background alike.
+    if (drawn > describedWidth_ + 1)
+        element_.setStyle("transform", "scaleX(" + cssNumber(describedWidth_ / drawn, 6) + ")");
+}
 
 void TLabel::setCaption(const String& caption)
 {

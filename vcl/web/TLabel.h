@@ -5,8 +5,9 @@
 // A line or lines of text on the form's colour (or none, if transparent). With
 // AutoSize the label takes the size of its text and grows to the right; a CR LF
 // in the caption starts a new line. Where the page's stand-in font draws the
-// described caption wider than the described width, the label is condensed to
-// that width, and every later caption by as much.
+// caption the label shows when its form first shows (the described one, unless
+// the program gave another before) wider than the described width, the label
+// is condensed to that width, and every later caption by as much.
 class TLabel : public TWebControl {
 public:
     static constexpr std::string_view Class = "TLabel";
@@ -18,12 +19,16 @@ public:
     const String& Caption() const { return caption_; }
     void setCaption(const String& caption);
 
-private:
-    TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& parent, double condense);
+    // With AutoSize, condenses the label where the page draws its caption
+    // wider than described; once, when its form first shows.
+    void condenseAsLaidOut();
 
+private:
     String caption_;
     LabelSpec spec_; // what screen readers read of a caption
     bool live_;
+    int describedWidth_;
+    bool condensed_;
     dom::Element text_; // none where the caption is the element's own text
     dom::Element announcer_;
 };

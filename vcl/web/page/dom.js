@@ -65,6 +65,16 @@ mergeInto(LibraryManager.library, {
     vclElements[handle][UTF8ToString(name)] = vclText(value, length);
   },
 
+  vclSetStyle__deps: ['$vclText', '$vclElements'],
+  vclSetStyle: function (handle, name, value, length) {
+    vclElements[handle].style.setProperty(UTF8ToString(name), vclText(value, length));
+  },
+
+  // The used width as laid out, unaffected by transforms (the form's scale, a
+  // label's condensing).
+  vclLaidOutWidth__deps: ['$vclElements'],
+  vclLaidOutWidth: function (handle) { return parseFloat(getComputedStyle(vclElements[handle]).width) || 0; },
+
   vclIs__deps: ['$vclElements'],
   vclIs: function (handle, name) { return !!vclElements[handle][UTF8ToString(name)]; },
 
@@ -127,17 +137,6 @@ mergeInto(LibraryManager.library, {
 
   vclFontFamily__deps: ['$stringToNewUTF8'],
   vclFontFamily: function () { return stringToNewUTF8(vclFontFamily); },
-
-  // Text widths from a canvas, which lays out nothing.
-  $vclMeasuring: {},
-  vclTextWidth__deps: ['$vclText', '$vclMeasuring'],
-  vclTextWidth: function (text, textLength, font, fontLength) {
-    var context = vclMeasuring.context || (vclMeasuring.context = document.createElement('canvas').getContext('2d'));
-    context.font = vclText(font, fontLength);
-    return Math.max.apply(null, vclText(text, textLength).split('\n').map(function (line) {
-      return context.measureText(line).width;
-    }));
-  },
 
   // The height of a line in a font, laid out as labels are; once per font.
   $vclLineHeights: {},
