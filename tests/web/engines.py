@@ -65,6 +65,8 @@ FEATURES = {
             "set no zoom level",
     "minimum-font-size": "a minimum font size is a preference of Chromium and Firefox; WebKitGTK's MiniBrowser "
                          "takes none from its driver",
+    "held-frames": "a page holds its first frame with an expect link, which Chromium alone honours, and the "
+                   "processor is slowed through its DevTools protocol",
     "no-webassembly": "a browser without WebAssembly is Chromium without its compilers (--jitless) or "
                       "Firefox's preference; WebKitGTK's driver passes no JavaScriptCore option on",
 }

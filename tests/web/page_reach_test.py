@@ -21,7 +21,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import engines  # noqa: E402
 import page_test  # noqa: E402
-from page_test import LAYOUT, PAGE, Browser, By, PageDriver, Server, held_copy, needs  # noqa: E402
+from page_test import LAYOUT, PAGE, Browser, By, PageDriver, Server, draws_frames, held_copy, needs  # noqa: E402
 
 if LAYOUT:
     PARTS = {part["name"]: part for part in LAYOUT["controls"]}
@@ -136,6 +136,7 @@ class OldBrowsers(Reach, unittest.TestCase):
                          f"{why}: no window shown")
         self.assertFalse(self.js("return document.documentElement.hasAttribute('data-vcl-ready')"))
         self.assertFalse(self.d.find_element(By.ID, "vcl-failed").is_displayed(), "no technical line")
+        self.assertTrue(draws_frames(self.d), f"{why}: the message is drawn")
         heading = self.js("return document.querySelector('#vcl-unsupported h1').textContent")
         if self.engine.can("accessibility-tree"):
             # A screen reader gets it: the heading and each line are in the accessibility tree.
@@ -195,6 +196,26 @@ class LaterStarts(Reach, unittest.TestCase):
                 self.assertEqual(self.widths(), measured, "text measured in the page's own font")
                 self.d.switch_to.active_element.send_keys("a")
                 self.assertEqual(self.part("Edit1").get_attribute("value"), "A")
+
+
+class FirstFrame(Reach, unittest.TestCase):
+    """On a slow computer too, the first frame the page draws is its window's:
+    none of the page without it, which would cost a frame's work first."""
+
+    # Notes when the page's first frame is drawn, asked for before anything of its own runs.
+    FIRST_FRAME = ("requestAnimationFrame(function () {"
+                   "  document.documentElement.setAttribute('data-first-frame', performance.now()); });")
+
+    @needs("held-frames")
+    def test_first_frame_is_the_windows(self):
+        # Slowed, the browser parts the page's reading into many tasks, with a
+        # chance to draw between any two (6 times slower, only now and then).
+        self.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 40})
+        self.addCleanup(self.d.execute_cdp_cmd, "Emulation.setCPUThrottlingRate", {"rate": 1})
+        self.open(held_copy(self.url, self.FIRST_FRAME))
+        first = float(self.js("return document.documentElement.getAttribute('data-first-frame')"))
+        shown = self.js("return performance.getEntriesByName('vcl-shown')[0].startTime")
+        self.assertGreaterEqual(first, shown, "the first frame comes after the window is shown")
 
 
 class Zoom(Reach, unittest.TestCase):

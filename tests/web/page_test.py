@@ -685,6 +685,18 @@ def held_copy(url, script):
     return server.url(os.path.basename(PAGE))
 
 
+def draws_frames(driver, seconds=5):
+    """Whether the page draws a frame within seconds: none while it holds its frames."""
+    driver.execute_script("var root = document.documentElement; root.removeAttribute('data-test-frame');"
+                          "requestAnimationFrame(function () { root.setAttribute('data-test-frame', ''); });")
+    deadline = time.monotonic() + seconds
+    while not driver.execute_script("return document.documentElement.hasAttribute('data-test-frame')"):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.02)
+    return True
+
+
 def remove_held_copies():
     for folder, server in HELD.values():
         if server:
@@ -717,6 +729,7 @@ class BrokenForm(unittest.TestCase):
         shown = d.find_element(By.ID, "vcl-failed")
         self.assertTrue(shown.is_displayed())
         self.assertEqual(shown.text, why)
+        self.assertTrue(draws_frames(d), "the report is drawn: the page holds no frames")
         if console:  # elsewhere only what the player sees is checked: engines.FEATURES["console"]
             self.assertIn(why, Browser.engine.console_errors()[0])
         self.assertEqual(d.find_elements(By.CSS_SELECTOR, ".vcl-form:not([hidden])"), [])

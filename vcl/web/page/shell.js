@@ -131,10 +131,19 @@ var vclPage = (function () {
     if (fitted) fit(fitted.form, fitted.width, fitted.height);
   });
 
+  // The page draws no frame of its own before the window is shown (its expect
+  // link): on a slow computer an empty page drawn first costs the window a
+  // frame's work.
+  function drawFrames() {
+    var hold = document.getElementById('vcl-hold');
+    if (hold) hold.remove();
+  }
+
   // In a browser that cannot run the program: its message, and no window.
   function unsupported() {
     var message = document.getElementById('vcl-unsupported');
     if (message) message.hidden = false;
+    drawFrames();
   }
 
   // Resolves in the first frame drawn with the page's fonts ready and every
@@ -178,6 +187,7 @@ var vclPage = (function () {
     // The program has made its window and shown it: marks the first frame
     // with every picture in it, when the window answers.
     shown: function (form) {
+      drawFrames();
       drawn(form).then(function () {
         performance.mark('vcl-ready');
         document.documentElement.setAttribute('data-vcl-ready', '');
