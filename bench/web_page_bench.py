@@ -100,7 +100,9 @@ def measure(driver, url, answered, slowdown):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("page")
-    parser.add_argument("--rounds", type=int, default=11)
+    # Slowed 6x, single loads vary by a hundred milliseconds on a shared
+    # machine: 21 rounds give a steadier median than 11.
+    parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--also", action="append", default=[], metavar="NAME=PAGE")
     args = parser.parse_args()
     subjects = {"frondivia.html": os.path.abspath(args.page)}
