@@ -56,20 +56,29 @@ var vclPage = (function () {
   // The smallest font size the reader has set in the browser (1 where none):
   // text is never drawn smaller than that, whatever the page asks. Measured
   // from text as laid out: Firefox applies it there, not to the computed style.
-  // Both sizes are laid out at once: each layout of the page costs a slow
-  // computer milliseconds.
-  function minimumFontSize() {
+  // Each layout of the page costs a slow computer milliseconds, so the probes
+  // (both sizes) are put in as the page is read and laid out with the window's
+  // first layout; they go once the window answers.
+  function fontSizeProbes() {
     var probes = document.createElement('div');
-    probes.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
-    var widths = [1, 100].map(function (size) {
+    // Clipped to nothing: no page is made wider by them, on a phone either.
+    probes.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;overflow:hidden;' +
+                           'visibility:hidden;white-space:pre';
+    probes.setAttribute('aria-hidden', 'true');
+    [1, 100].forEach(function (size) {
       var probe = document.createElement('div');
       probe.style.cssText = 'position:absolute;font-size:' + size + 'px';
       probe.textContent = 'MMMMMMMMMM';
-      return probes.appendChild(probe);
+      probes.appendChild(probe);
     });
-    document.documentElement.appendChild(probes);
-    widths = widths.map(function (probe) { return probe.getBoundingClientRect().width; });
-    probes.remove();
+    return document.documentElement.appendChild(probes);
+  }
+  var probes = fontSizeProbes();
+  function minimumFontSize() {
+    if (!probes.isConnected) probes = fontSizeProbes();
+    var widths = Array.prototype.map.call(probes.children, function (probe) {
+      return probe.getBoundingClientRect().width;
+    });
     var size = Math.round(400 * widths[0] / widths[1]) / 4;
     return size > 1 ? size : 1;
   }
@@ -176,6 +185,7 @@ var vclPage = (function () {
   // what can wait until then.
   var answer;
   var answered = new Promise(function (resolve) { answer = resolve; });
+  answered.then(function () { probes.remove(); });
 
   return {
     supported: supported,
