@@ -39,7 +39,9 @@ TEdit::TEdit(const ControlSpec& spec, const WebParent& parent)
 {
     listener_ = dom::listen(element_, "compositionstart compositionend beforeinput input keydown mousedown focus drop",
                             [this](const dom::Event& event) { handle(event); });
-    setText(std::get<EditSpec>(spec.kind).text);
+    // A new box is empty already: nothing to tell the page.
+    if (const String& text = std::get<EditSpec>(spec.kind).text; !text.empty())
+        setText(text);
 }
 
 TEdit::~TEdit()
