@@ -331,6 +331,14 @@ INSTANTIATE_TEST_SUITE_P(
                    withChildren("  object Image1: TImage\n    Picture.Data = {0954474946496D6167651D000000474946383961"
                                 "050009000000002C0000000000140808C08811A155003B}\n  end\n"),
                    {"broken.dfm:8:", "Image1.Picture.Data", "cut short"}},
+        // A picture's fault is told as its part is made, before a later part's,
+        // however early the picture's decoding began.
+        BrokenCase{"PictureFaultBeforeALaterPartsFault",
+                   withChildren("  object Image1: TImage\n    Picture.Data = {0954474946496D6167651D000000474946383961"
+                                "050009000000002C0000000000140808C08811A155003B}\n  end\n"
+                                "  object Image2: TImage\n    Drawing.Data = {0954535647496D616765030000003C613E}\n"
+                                "  end\n"),
+                   {"broken.dfm:8:", "Image1.Picture.Data", "cut short"}},
         // The desktop program carries its pictures in its description, never beside it.
         BrokenCase{"PictureNamedNotCarried",
                    withChildren("  object Image1: TImage\n    Picture.Data = @TGIFImage('left.gif')\n  end\n"),

@@ -14,10 +14,13 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <future>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -342,6 +345,7 @@ struct PartMaker {
     TForm& form;
     const FormSpec& formSpec;
     const ControlSpec& spec;
+    std::future<QImage>& picture; // a picture pane's picture, being decoded
 
     template <class T>
     T* make() const
@@ -399,7 +403,7 @@ struct PartMaker {
         part->setStretch(image.stretch);
         if (!image.pictureData.empty()) {
             try {
-                part->LoadPicture(image.pictureData);
+                part->setPicture(picture.get());
             } catch (const std::runtime_error& e) {
                 throw spec.propertyError(formSpec.source, "Picture.Data", e);
             }
@@ -433,9 +437,19 @@ void TForm::Build(const FormSpec& spec)
     setWindowState(spec.windowState);
     setFont(toQFont(spec.font));
 
+    // The pictures are decoded on threads of their own while the parts before
+    // them are made (the first box loads the font database, the longest step
+    // of a start); each pane takes its picture, or its fault, as it is made.
+    std::vector<std::future<QImage>> pictures(spec.controls.size());
+    for (std::size_t i = 0; i < spec.controls.size(); ++i)
+        if (const auto* image = std::get_if<ImageSpec>(&spec.controls[i].kind); image && !image->pictureData.empty())
+            pictures[i] = std::async(std::launch::async | std::launch::deferred,
+                                     [record = std::span(image->pictureData)] { return TPicture::Decode(record); });
+
     std::vector<QWidget*> parts;
-    for (const ControlSpec& control : spec.controls) {
-        QWidget* part = std::visit(PartMaker{*this, spec, control}, control.kind);
+    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
+        const ControlSpec& control = spec.controls[i];
+        QWidget* part = std::visit(PartMaker{*this, spec, control, pictures[i]}, control.kind);
         if (!control.visible)
             part->hide();
         if (!control.accessibleName.empty())

@@ -13,12 +13,17 @@
 #include <string>
 #include <vector>
 
-void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
+QImage TPicture::Decode(std::span<const std::uint8_t> record)
 {
     const PictureRecord picture = readPictureRecord(record);
     if (picture.className != TGIFImage::Class)
         throw std::runtime_error("the picture class '" + std::string(picture.className) + "' is not known");
-    image_ = TGIFImage::fromStream(picture.data).image();
+    return TGIFImage::fromStream(picture.data).image();
+}
+
+void TPicture::LoadFromRecord(std::span<const std::uint8_t> record)
+{
+    image_ = Decode(record);
 }
 
 namespace {
@@ -60,7 +65,12 @@ void TImage::LoadDrawing(std::span<const std::uint8_t> record)
 
 void TImage::LoadPicture(std::span<const std::uint8_t> record)
 {
-    picture_.LoadFromRecord(record);
+    setPicture(TPicture::Decode(record));
+}
+
+void TImage::setPicture(QImage decoded)
+{
+    picture_.setImage(std::move(decoded));
     cache_ = QPixmap();
     update();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 // The picture a TImage shows, loaded from its stored record (the picture class's
 // name, then that class's own data).
@@ -16,6 +17,9 @@ class TPicture {
 public:
     // Throws std::runtime_error when the record is malformed or of a class we lack.
     void LoadFromRecord(std::span<const std::uint8_t> record);
+    // The picture a record holds, decoded, as LoadFromRecord loads it; on any thread.
+    static QImage Decode(std::span<const std::uint8_t> record);
+    void setImage(QImage image) { image_ = std::move(image); }
 
     const QImage& image() const { return image_; }
     bool empty() const { return image_.isNull(); }
@@ -42,6 +46,8 @@ public:
 
     const TPicture& Picture() const { return picture_; }
     void LoadPicture(std::span<const std::uint8_t> record);
+    // Shows a picture decoded already (TPicture::Decode).
+    void setPicture(QImage decoded);
     // The picture as an SVG drawing, from its stored record (class TSVGImage).
     // Throws std::runtime_error when the record is malformed or holds no SVG
     // document. The drawing is parsed only when drawn: at scale 1 never.
