@@ -92,6 +92,7 @@ struct Sample {
 };
 
 // What /proc tells of the threads of a process: time run, time waited to run.
+// A thread that has ended is no longer listed, and its times are gone with it.
 std::pair<double, double> schedulerTimes(pid_t pid)
 {
     double runNs = 0, waitNs = 0;
@@ -376,7 +377,8 @@ Sample measure(Display& display, const Subject& subject, double settleMs)
 void printSummary(const std::vector<Subject>& subjects, int runs, bool standard)
 {
     std::printf("first frame after start, under Xvfb with openbox; median of %d runs each, alternating\n"
-                "(processor time: the program's threads up to the first frame; queued: their wait for a processor):\n",
+                "(processor time: the program's threads still running at the first frame, up to it; queued: their\n"
+                " wait for a processor):\n",
                 runs);
     const Subject& first = subjects.front();
     for (const Subject& s : subjects) {
