@@ -63,11 +63,6 @@ void TImage::LoadDrawing(std::span<const std::uint8_t> record)
     update();
 }
 
-void TImage::LoadPicture(std::span<const std::uint8_t> record)
-{
-    setPicture(TPicture::Decode(record));
-}
-
 void TImage::setPicture(QImage decoded)
 {
     picture_.setImage(std::move(decoded));

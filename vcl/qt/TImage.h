@@ -45,8 +45,7 @@ public:
     std::string_view ClassName() const override { return Class; }
 
     const TPicture& Picture() const { return picture_; }
-    void LoadPicture(std::span<const std::uint8_t> record);
-    // Shows a picture decoded already (TPicture::Decode).
+    // Shows a picture decoded from its stored record (TPicture::Decode).
     void setPicture(QImage decoded);
     // The picture as an SVG drawing, from its stored record (class TSVGImage).
     // Throws std::runtime_error when the record is malformed or holds no SVG

@@ -9,6 +9,9 @@
 #include "TLabel.h"
 #include "WebControl.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // What screen readers are told of a part beyond what its kind says: a picture's
@@ -94,10 +97,16 @@ void TForm::Build(const FormSpec& spec)
 void TForm::Show()
 {
     element_.removeAttribute("hidden");
-    // Labels are condensed to their places from the window's first layout.
+    // Labels are condensed to their places from the window's first layout:
+    // every width read before any label changes, so that it is laid out once.
+    std::vector<std::pair<TLabel*, double>> labels;
     for (const auto& control : controls_)
-        if (control->ClassName() == TLabel::Class)
-            static_cast<TLabel*>(control.get())->condenseAsLaidOut();
+        if (control->ClassName() == TLabel::Class) {
+            auto* label = static_cast<TLabel*>(control.get());
+            labels.emplace_back(label, label->condensingAsLaidOut());
+        }
+    for (const auto& [label, factor] : labels)
+        label->condense(factor);
     dom::setTitle(caption_);
     // The page around the window is the window's extra area: its colour too.
     dom::setPageColor(dom::cssColor(color_));

@@ -41,19 +41,24 @@ TLabel::TLabel(const ControlSpec& spec, const FormSpec& form, const WebParent& p
 // How much the page's font must be condensed to draw the caption within the
 // described width, read from the window's first layout: measuring text apart
 // costs a slow computer more than the layout it comes with.
-void TLabel::condenseAsLaidOut()
+double TLabel::condensingAsLaidOut() const
 {
     if (condensed_)
-        return;
-    condensed_ = true;
+        return 1.0;
     // Layout rounds widths up to sixty-fourths of a pixel.
     const double drawn = std::ceil(dom::laidOutWidth(element_) * 64) / 64;
     // The page always draws in its own face, so a caption wider than described
     // by more than a pixel of rounding is the engine's doing (WebKit rounds each
     // glyph's advance at small sizes, a few per cent in all): condensed to its
     // place, the text and its background alike.
-    if (drawn > describedWidth_ + 1)
-        element_.setStyle("transform", "scaleX(" + cssNumber(describedWidth_ / drawn, 6) + ")");
+    return drawn > describedWidth_ + 1 ? describedWidth_ / drawn : 1.0;
+}
+
+void TLabel::condense(double factor)
+{
+    condensed_ = true;
+    if (factor < 1.0)
+        element_.setStyle("transform", "scaleX(" + cssNumber(factor, 6) + ")");
 }
 
 void TLabel::setCaption(const String& caption)

@@ -19,9 +19,11 @@ public:
     const String& Caption() const { return caption_; }
     void setCaption(const String& caption);
 
-    // With AutoSize, condenses the label where the page draws its caption
-    // wider than described; once, when its form first shows.
-    void condenseAsLaidOut();
+    // With AutoSize, how much the label is to be condensed where the page has
+    // laid its caption out wider than described (1 where it fits, and once it
+    // has been condensed); condense() applies it, once, when its form first shows.
+    double condensingAsLaidOut() const;
+    void condense(double factor);
 
 private:
     String caption_;

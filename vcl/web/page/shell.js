@@ -75,10 +75,12 @@ var vclPage = (function () {
   }
   var probes = fontSizeProbes();
   function minimumFontSize() {
-    if (!probes.isConnected) probes = fontSizeProbes();
+    var late = !probes.isConnected; // a window first shown after the first answered
+    if (late) probes = fontSizeProbes();
     var widths = Array.prototype.map.call(probes.children, function (probe) {
       return probe.getBoundingClientRect().width;
     });
+    if (late) probes.remove();
     var size = Math.round(400 * widths[0] / widths[1]) / 4;
     return size > 1 ? size : 1;
   }
